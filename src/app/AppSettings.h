@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The per-user settings store: application "Quillmere", section "Telvarin".
+namespace AppSettings {
+QString GetSetting(const QString& key, const QString& defaultValue = QString());
+void SaveSetting(const QString& key, const QString& value);
+}  // namespace AppSettings

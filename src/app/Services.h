@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+// One message box as the program asks for it; tests read these back in order.
+struct MessageRequest {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QString title;
+    QString text;
+};
+
+// Everything a window needs from outside the process. Windows receive a Services& from Form1;
+// tests hand in one with fakes (scripted message answers, a fixed clock, a temporary folder).
+struct Services {
+    // The program folder (the executable's folder). Also sets Access1's program folder.
+    std::function<QString()> programFolder;
+    // Shows a message box and returns the button the user chose.
+    std::function<QMessageBox::StandardButton(QWidget* parent, const MessageRequest&)> message;
+    std::function<QDateTime()> now;
+    std::function<void(double seed)> seedRandom;
+    std::function<double()> random;  // uniform in [0, 1)
+    // Opens a web address with the desktop's default handler, never waiting for it.
+    std::function<void(const QString& address)> openWebPage;
+    // Seconds the splash window stays up.
+    double splashSeconds = 4.0;
+
+    // The real services of the program users start.
+    static Services real();
+};

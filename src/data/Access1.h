@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Connection.h"
+#include "Recordset.h"
+
+#include <QString>
+
+// Where the database lies and how a connection to it is described; the program-wide connection.
+namespace Access1 {
+
+// The program folder: the executable's folder unless a test set another one.
+QString programFolder();
+void setProgramFolder(const QString& folder);  // empty: back to the executable's folder
+
+// Program folder + "/Contacts.mdb" (the platform's separator).
+QString defaultDatabasePath();
+
+// "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;Persist Security Info=False", or the ACE
+// provider text when the path's last five characters, lower-cased, are "accdb". The second
+// argument is accepted and has no effect. Cannot fail.
+QString BuildConnectionString(const QString& databasePath = QString(), const QString& unused = QString());
+
+// A new, open connection on the text of BuildConnectionString(); throws DataError.
+ConnectionPtr OpenConnection();
+
+}  // namespace Access1
+
+// Program-wide: the connection most recently opened for the shared record sets, and the three
+// shared record sets opened by the main window's load.
+inline ConnectionPtr cnContacts;
+inline RecordsetPtr rsContacts;
+inline RecordsetPtr rsCalls;
+inline RecordsetPtr rsContactTypes;

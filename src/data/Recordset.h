@@ -1,0 +1,119 @@
+#pragma once
+
+#include "Connection.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+class RowStore;
+
+// Tells listeners (models of bound controls) that the rows shared by a record set and its clones
+// changed. Positions are indices into the shared row list, the same for every clone.
+class RecordsetNotifier : public QObject {
+    Q_OBJECT
+signals:
+    void rowsReset();                  // open, requery, close
+    void rowInserted(int index);       // AddNew through any clone
+    void rowChanged(int index);        // a field set, an update stored, a cancel
+    void rowRemoved(int index);        // Delete through any clone
+};
+
+// A client-side record set: all rows are read into memory at open. Clones share the rows (adds,
+// changes and deletes through one are seen by the others) and keep their own position.
+//
+// Editing follows the classic cursor model: setField on the current row starts an edit
+// (editMode() == adEditInProgress), addNew appends a row in adding mode (adEditAdd), update()
+// stores the pending change (a new row gets its auto-assigned key), cancelUpdate() drops it.
+// Moving to another row with pending changes stores them first. Updates are optimistic: the
+// UPDATE names the row's values as read, so a row changed through another connection meanwhile
+// is not overwritten: update() throws DataError WriteConflict and keeps the pending values.
+//
+// Rows can be written only when the source is a table name or a single-table SELECT; the
+// table's rowid identifies a row.
+class Recordset {
+public:
+    enum CursorLocation { adUseServer = 2, adUseClient = 3 };
+    enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+    enum LockType { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3 };
+    enum EditModeValue { adEditNone = 0, adEditInProgress = 1, adEditAdd = 2, adEditDelete = 4 };
+    enum StateValue { adStateClosed = 0, adStateOpen = 1 };
+
+    Recordset();
+    ~Recordset();
+
+    void setCursorLocation(CursorLocation location) { m_location = location; }
+    // source: a table name ("Contacts", "[Contact Types]") or Jet SQL text.
+    void open(const QString& source, ConnectionPtr connection, CursorType cursor = adOpenStatic,
+              LockType lock = adLockReadOnly);
+    void requery();
+    void close();
+    int state() const;
+    std::shared_ptr<Recordset> clone() const;
+
+    // Navigation. After open the first row is current (or EOF when there is none).
+    int recordCount() const;
+    bool eof() const;  // past the last row, or no rows
+    bool bof() const;  // before the first row, or no rows
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int absolutePosition() const;  // 1-based among the live rows, 0 when on no row
+    void setAbsolutePosition(int position);
+    // "contactid=17": first row from the current one on (included) whose column equals the value;
+    // none found leaves the record set past its last row. Columns any letter case; numbers or
+    // 'quoted' texts.
+    void find(const QString& criterion);
+
+    // Fields of the current row. Names in any letter case; positions from 0.
+    int fieldCount() const;
+    QString fieldName(int position) const;
+    int fieldIndex(const QString& name) const;  // -1 when missing
+    QStringList fieldNames() const;
+    // Null QVariant for an empty column. Date columns give QDate, time columns QTime,
+    // integer columns qlonglong, everything else QString.
+    QVariant field(const QString& name) const;
+    QVariant field(int position) const;
+    // Text given for a date or time column is parsed (ISO, the locale's short and long
+    // formats); text that is no date throws DataError TypeMismatch and changes nothing.
+    // An empty text stores null.
+    void setField(const QString& name, const QVariant& value);
+    void setField(int position, const QVariant& value);
+
+    void addNew();
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();  // deletes the current row only, in the store at once
+    int editMode() const;
+
+    // For models: the rows as the shared store holds them. A row index stays valid until the row
+    // is removed. Deleted rows are gone from the store.
+    int rowCountInStore() const;
+    int currentIndex() const;  // index into the store, -1 on BOF/EOF
+    void setCurrentIndex(int index);  // moves (storing pending changes first)
+    QVariant valueAt(int index, int column) const;  // pending values included
+    void setValueAt(int index, int column, const QVariant& value);  // moves there, then setField
+    RecordsetNotifier* notifier() const;
+
+    ConnectionPtr activeConnection() const { return m_connection; }
+    QString source() const { return m_source; }
+    bool isUpdatable() const;
+
+private:
+    void storePending();
+    void requireCurrent() const;
+
+    std::shared_ptr<RowStore> m_store;
+    ConnectionPtr m_connection;
+    QString m_source;
+    CursorLocation m_location = adUseClient;
+    CursorType m_cursor = adOpenStatic;
+    LockType m_lock = adLockReadOnly;
+    int m_current = -1;  // index into the store; -1 with m_afterEnd deciding EOF or BOF
+    bool m_afterEnd = true;
+};
+
+using RecordsetPtr = std::shared_ptr<Recordset>;
