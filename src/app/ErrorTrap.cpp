@@ -1,0 +1,41 @@
+#include "ErrorTrap.h"
+
+#include "data/DataError.h"
+
+#include <exception>
+
+const char* ErrorTrap::SupportAddress = "support@quillmere.example";
+
+ErrorTrap::ErrorTrap(Services& services, QWidget* parent, QString location)
+    : m_services(services), m_parent(parent), m_location(std::move(location))
+{}
+
+bool ErrorTrap::operator()(int step, const std::function<void()>& statement)
+{
+    QString description;
+    try {
+        statement();
+        return true;
+    } catch (const DataError& error) {
+        description = error.description();
+    } catch (const std::exception& error) {
+        description = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        description = QStringLiteral("Unknown error");
+    }
+    MessageRequest request;
+    request.icon = QMessageBox::Warning;
+    request.buttons = QMessageBox::Ok;
+    request.defaultButton = QMessageBox::Ok;
+    request.title = QStringLiteral("Application Error");
+    request.text = ReportText(description, m_location, step);
+    m_services.message(m_parent, request);
+    return false;
+}
+
+QString ErrorTrap::ReportText(const QString& description, const QString& location, int step)
+{
+    return description + QStringLiteral("\r\n") + location + QStringLiteral("at line ") + QString::number(step) +
+           QStringLiteral("\r\r") + QStringLiteral("Please email screenshot of this message to ") +
+           QString::fromLatin1(SupportAddress);
+}

@@ -1,0 +1,48 @@
+#include "Services.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+#include <bit>
+#include <memory>
+#include <random>
+
+Services Services::real()
+{
+    Services services;
+    services.programFolder = [] { return QCoreApplication::applicationDirPath(); };
+    services.message = [](QWidget* parent, const MessageRequest& request) {
+        QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+        if (request.defaultButton != QMessageBox::NoButton)
+            box.setDefaultButton(request.defaultButton);
+        box.setAccessibleName(request.title);
+        box.setAccessibleDescription(request.text);
+        box.exec();
+        const QMessageBox::StandardButton chosen = box.standardButton(box.clickedButton());
+        return chosen != QMessageBox::NoButton ? chosen : request.defaultButton;
+    };
+    services.now = [] { return QDateTime::currentDateTime(); };
+
+    auto generator = std::make_shared<std::mt19937>();
+    services.seedRandom = [generator](double seed) {
+        const auto bits = std::bit_cast<std::uint64_t>(seed);
+        std::seed_seq sequence{static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)};
+        generator->seed(sequence);
+    };
+    services.random = [generator] {
+        // 53 random bits: strictly below 1, which a distribution over float rounding cannot promise.
+        const double high = (*generator)() >> 5;
+        const double low = (*generator)() >> 6;
+        return (high * 67108864.0 + low) / 9007199254740992.0;
+    };
+    services.openWebPage = [](const QString& address) {
+        try {
+            QDesktopServices::openUrl(QUrl(address));
+        } catch (...) {
+            // The page is a courtesy; no failure to show it concerns the user.
+        }
+    };
+    services.splashSeconds = 4.0;
+    return services;
+}

@@ -1,0 +1,58 @@
+#include "TelvarinApplication.h"
+
+#include "data/DataError.h"
+
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+TelvarinApplication::TelvarinApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TelvarinApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        int number = 0;
+        QString description;
+        CurrentFailure(&number, &description);
+        ReportRuntimeError(number, description);
+        // The handler was cut short and nothing it left behind can be trusted; what was stored
+        // is in the database already.
+        std::exit(1);
+    }
+}
+
+void TelvarinApplication::CurrentFailure(int* number, QString* description)
+{
+    try {
+        throw;
+    } catch (const DataError& error) {
+        *number = error.number();
+        *description = error.description();
+    } catch (const std::exception& error) {
+        *number = 0;
+        *description = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        *number = 0;
+        *description = QStringLiteral("Unknown error");
+    }
+}
+
+QString TelvarinApplication::RuntimeErrorText(int number, const QString& description)
+{
+    return QStringLiteral("Run-time error '%1':\r\n\r\n").arg(number) + description;
+}
+
+void TelvarinApplication::ReportRuntimeError(int number, const QString& description)
+{
+    const QString text = RuntimeErrorText(number, description);
+    std::fprintf(stderr, "Telvarin: %s\n",
+                 qPrintable(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    std::fflush(stderr);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Telvarin"), text, QMessageBox::Ok);
+    box.setAccessibleName(QStringLiteral("Telvarin"));
+    box.setAccessibleDescription(text);
+    box.exec();
+}
