@@ -1,0 +1,14 @@
+#pragma once
+
+#include "DataReport.h"
+
+// "Call History": Every call by the first letter of the contact's name, with subject and notes; portrait paper.
+class DataReport2 : public DataReport {
+public:
+    explicit DataReport2(QWidget* parent = nullptr, Services* services = nullptr);
+
+    static ReportDefinition Layout();
+
+private:
+    void DataReport_Initialize();
+};

@@ -1,0 +1,195 @@
+// The preview window of a report: paging and zoom from its controls and keys, printing a page range,
+// writing a PDF, and laying out that can be abandoned.
+
+#include "FakePrinterSettings.h"
+#include "PdfProbe.h"
+#include "app/WindowBehaviours.h"
+#include "data/Access1.h"
+#include "reports/DataEnvironment.h"
+#include "reports/DataReport2.h"
+#include "reports/Printers.h"
+#include "reports/ReportDocument.h"
+#include "reports/ReportPreview.h"
+#include "support/TestEnvironment.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QtTest>
+
+class TestReportPreview : public QObject {
+    Q_OBJECT
+
+    // Shows report 2 over enough calls for several pages and runs `look` on its open window.
+    void withPreview(TestEnvironment& env, const std::function<void(ReportPreview&)>& look)
+    {
+        env.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                           "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject, Notes) SELECT (SELECT "
+                           "min(ContactID) FROM Contacts), '2026-03-09', '10:00:00', 'Call ' || i, 'Note ' || i "
+                           "FROM n"));
+        bool looked = false;
+        Printers::showModal = [&](ReportPreview& preview) {
+            preview.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&preview));
+            look(preview);
+            looked = true;
+        };
+        Printers::ShowReport(2);
+        QVERIFY(looked);
+    }
+
+private slots:
+    void init()
+    {
+        Printers::setPrinterSettings(FakePrinterSettings::portraitA4());
+        Printers::settingsSaved = false;
+        Printers::paper = [] { return QPageSize(QPageSize::A4); };
+    }
+
+    void cleanup()
+    {
+        Printers::showModal = nullptr;
+        Printers::paper = nullptr;
+        Printers::setPrinterSettings(nullptr);
+        de1.reset();
+    }
+
+    void pagingFromButtonsAndKeys()
+    {
+        TestEnvironment env(TestEnvironment::DemoData);
+        withPreview(env, [](ReportPreview& preview) {
+            const int pages = preview.document()->pageCount();
+            QVERIFY(pages >= 3);
+            auto* next = preview.findChild<QPushButton*>(QStringLiteral("NextPage"));
+            auto* previous = preview.findChild<QPushButton*>(QStringLiteral("PreviousPage"));
+            auto* last = preview.findChild<QPushButton*>(QStringLiteral("LastPage"));
+            auto* first = preview.findChild<QPushButton*>(QStringLiteral("FirstPage"));
+            auto* number = preview.findChild<QSpinBox*>(QStringLiteral("PageNumber"));
+            QVERIFY(next && previous && last && first && number);
+
+            QCOMPARE(preview.currentPage(), 0);
+            QVERIFY(!previous->isEnabled() && !first->isEnabled());
+            QTest::mouseClick(next, Qt::LeftButton);
+            QCOMPARE(preview.currentPage(), 1);
+            QCOMPARE(number->value(), 2);
+            QTest::mouseClick(last, Qt::LeftButton);
+            QCOMPARE(preview.currentPage(), pages - 1);
+            QVERIFY(!next->isEnabled() && !last->isEnabled());
+            QTest::mouseClick(next, Qt::LeftButton);  // disabled: stays on the last page
+            QCOMPARE(preview.currentPage(), pages - 1);
+            QTest::keyClick(&preview, Qt::Key_PageUp);
+            QCOMPARE(preview.currentPage(), pages - 2);
+            number->setValue(1);
+            QCOMPARE(preview.currentPage(), 0);
+            number->setValue(pages + 5);  // the spin box keeps to the pages there are
+            QCOMPARE(preview.currentPage(), pages - 1);
+            QCOMPARE(preview.findChild<QLabel*>(QStringLiteral("PageCount"))->text(),
+                     QStringLiteral("of %1").arg(pages));
+        });
+    }
+
+    void zoomChangesThePageSize()
+    {
+        TestEnvironment env(TestEnvironment::DemoData);
+        withPreview(env, [](ReportPreview& preview) {
+            QCOMPARE(preview.size(), QSize(twipsToPixels(15240, &preview), twipsToPixels(11115, &preview)));
+            auto* zoom = preview.findChild<QComboBox*>(QStringLiteral("Zoom"));
+            auto* view = preview.findChild<ReportPageView*>(QStringLiteral("ReportPageView"));
+            QVERIFY(zoom && view);
+            zoom->setCurrentIndex(zoom->findText(QStringLiteral("100%")));
+            const int full = view->width();
+            zoom->setCurrentIndex(zoom->findText(QStringLiteral("50%")));
+            QVERIFY(qAbs(view->width() * 2 - full) <= 30);  // the grey margin does not scale
+            zoom->setCurrentIndex(zoom->findText(QStringLiteral("Whole page")));
+            QVERIFY(view->height() <= preview.height());
+        });
+    }
+
+    void everyControlIsNamed()
+    {
+        TestEnvironment env(TestEnvironment::DemoData);
+        withPreview(env, [](ReportPreview& preview) {
+            QCOMPARE(preview.windowTitle(), QStringLiteral("Call History"));
+            for (QWidget* widget : preview.findChildren<QWidget*>()) {
+                if (!widget->isVisible() || widget->objectName().isEmpty() ||
+                    widget->objectName().startsWith(QLatin1String("qt_")))
+                    continue;
+                const bool labelled = !widget->accessibleName().isEmpty();
+                bool buddied = false;
+                for (QLabel* label : preview.findChildren<QLabel*>())
+                    buddied = buddied || label->buddy() == widget;
+                QVERIFY2(labelled || buddied, qPrintable(widget->objectName()));
+                if (widget->focusPolicy() != Qt::NoFocus)
+                    QVERIFY2(widget->focusPolicy() & Qt::TabFocus, qPrintable(widget->objectName()));
+            }
+        });
+    }
+
+    void printingAPageRangeInTheReportsOrientation()
+    {
+        TestEnvironment env(TestEnvironment::DemoData);
+        const QString path = env.folder() + QStringLiteral("/printed.pdf");
+        withPreview(env, [&](ReportPreview& preview) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printer.setPageSize(QPageSize(QPageSize::Letter));   // another paper than the preview's
+            printer.setPageOrientation(QPageLayout::Landscape);  // and the wrong orientation for report 2
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 3);
+            QVERIFY(preview.printOn(printer));
+            QCOMPARE(preview.document()->paper().id(), QPageSize::Letter);
+        });
+        const PdfProbe pdf(path);
+        QCOMPARE(pdf.pageCount(), 2);
+        const QSizeF size = pdf.pageSize();
+        QVERIFY(size.height() > size.width());
+        QCOMPARE(qRound(size.width()), 612);  // Letter
+        QVERIFY(pdf.layoutText(1, 1).contains(QRegularExpression(QStringLiteral("Page 2 of \\d+"))));
+    }
+
+    void exportToAFolderThatCannotBeWritten()
+    {
+        TestEnvironment env(TestEnvironment::DemoData);
+        withPreview(env, [&](ReportPreview& preview) {
+            const QString path = env.folder() + QStringLiteral("/no-such-folder/report.pdf");
+            QString message;
+            try {
+                preview.exportPdf(path);
+            } catch (const ReportError& error) {
+                message = error.description();
+            }
+            QVERIFY2(message.contains(path), qPrintable(message));
+        });
+    }
+
+    void layingOutCanBeAbandoned()
+    {
+        TestEnvironment env(TestEnvironment::DemoData);
+        DataEnvironment environment;
+        environment.Cn1.ConnectionString =
+            QStringLiteral("PROVIDER=MSDataShape;DATA ") + Access1::BuildConnectionString();
+        environment.Cn1.Open();
+        env.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                           "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) SELECT (SELECT "
+                           "min(ContactID) FROM Contacts), '2026-03-09', '10:00:00', 'Call ' || i FROM n"));
+        ReportDocument document(DataReport2::Layout(), environment.cm2(), QDateTime::currentDateTime());
+        QList<qint64> reported;
+        QVERIFY(!document.layout(QPageSize(QPageSize::A4), [&](qint64 done, qint64) {
+            reported.append(done);
+            return reported.size() < 2;
+        }));
+        QCOMPARE(reported.size(), 2);
+        QVERIFY(!document.isLaidOut());
+        QVERIFY(document.layout(QPageSize(QPageSize::A4)));
+        QVERIFY(document.pageCount() > 50);
+    }
+};
+
+QTEST_MAIN(TestReportPreview)
+#include "tst_report_preview.moc"
