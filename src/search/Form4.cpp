@@ -1,0 +1,219 @@
+#include "Form4.h"
+
+#include "app/ErrorTrap.h"
+#include "app/WindowBehaviours.h"
+#include "controls/ListView.h"
+#include "controls/RecordSource.h"
+#include "data/Access1.h"
+#include "main_window/Form1.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The fields searched, in clause order.
+const char* const SearchedFields[] = {"FirstName",     "LastName",      "Address",          "City",
+                                      "StateOrProvince", "PostalCode",  "Region",           "Country",
+                                      "CompanyName",   "Title",         "EmailName",        "SpouseName",
+                                      "MaritalStatus", "SpousesInterests", "ChildrenNames", "Hometown",
+                                      "ContactsInterests"};
+
+QString text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+// Blanks only, as the search box has always trimmed: a word of tabs is still a word.
+bool blankOnly(const QString& word)
+{
+    for (QChar c : word)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+}  // namespace
+
+Form4::Form4(Services& services, Form1* mainWindow, QWidget* parent)
+    : QDialog(parent), m_services(services), m_main(mainWindow)
+{
+    createControls();
+    Form_Load();
+}
+
+void Form4::createControls()
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("Search"));
+    setAccessibleName(QStringLiteral("Search"));
+    setAccessibleDescription(QStringLiteral("Form4"));
+
+    Label1 = new QLabel(QStringLiteral("Search:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Label1->setBuddy(Text1);
+    Text1->setAccessibleDescription(QStringLiteral("Text1"));
+
+    auto makeButton = [this](const QString& caption, const QString& name) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setAccessibleName(caption);
+        button->setAccessibleDescription(name);
+        // Enter belongs to the search box: no button may take it as the dialog's default.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        return button;
+    };
+    PushButton3 = makeButton(QStringLiteral("Go"), QStringLiteral("PushButton3"));
+    PushButton1 = makeButton(QStringLiteral("Select"), QStringLiteral("PushButton1"));
+    PushButton2 = makeButton(QStringLiteral("Cancel"), QStringLiteral("PushButton2"));
+
+    ListView1 = new ListView(this);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setAccessibleName(QStringLiteral("Search results"));
+    ListView1->setAccessibleDescription(QStringLiteral("ListView1"));
+    ListView1->setColumns({QString(), QStringLiteral("FirstName"), QStringLiteral("Lastname"), QStringLiteral("Address"),
+                           QStringLiteral("City"), QStringLiteral("Company"), QStringLiteral("Title")},
+                          {1, 1500, 1500, 2000, 1440, 2000, 1500});
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addWidget(Text1, 1);
+    top->addWidget(PushButton3);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(PushButton1);
+    bottom->addWidget(PushButton2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(ListView1, 1);
+    layout->addLayout(bottom);
+    resize(twipsToPixels(10800, this), twipsToPixels(5400, this));
+
+    setTabOrder(Text1, ListView1);
+    setTabOrder(ListView1, PushButton3);
+    setTabOrder(PushButton3, PushButton1);
+    setTabOrder(PushButton1, PushButton2);
+    Text1->setFocus();
+
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Click(); });
+    connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
+    connect(PushButton3, &QPushButton::clicked, this, [this] { PushButton3_Click(); });
+    connect(Text1, &QLineEdit::returnPressed, this, [this] { PushButton3_Click(); });
+    connect(ListView1, &ListView::DblClick, this, [this] { PushButton1_Click(); });
+}
+
+void Form4::Form_Load()
+{
+    ApplyButtonFaceColours(this);
+    ApplyIcon(this);
+    bool found = false;
+    const QCursor hand = LoadPointerImage(m_services.programFolder(), &found);
+    m_hover = new HoverRule(this, hand, found);
+    for (QWidget* button : {PushButton1, PushButton2, PushButton3})
+        m_hover->handOver(button);
+    m_hover->defaultOver(this);
+    m_hover->defaultOver(ListView1);
+    // The window opens in the middle of the screen, whatever window opened it.
+    CentreWindow(this);
+}
+
+QString Form4::SearchSql(const QString& word)
+{
+    QString escaped = word;
+    escaped.replace(QLatin1Char('\''), QLatin1String("''"));
+    QStringList clauses;
+    for (const char* field : SearchedFields)
+        clauses.append(QLatin1String(field) + QLatin1String(" like '") + escaped + QLatin1String("%'"));
+    return QStringLiteral("select * from contacts where ") + clauses.join(QStringLiteral(" or "));
+}
+
+void Form4::PushButton3_Click()
+{
+    ErrorTrap trap(m_services, this, QStringLiteral("in Telvarin11/7/2013.Form4.PushButton3_Click "));
+    ConnectionPtr cn;
+    RecordsetPtr rs;
+    trap(100, [&] { cn = std::make_shared<Connection>(); });
+    trap(102, [&] { rs = std::make_shared<Recordset>(); });
+    bool blank = false;
+    trap(104, [&] { blank = blankOnly(Text1->text()); });
+    if (blank)
+        return;  // nothing queried: the list keeps the last results
+    // A connection that could not be opened has been reported: opening the query on it could only
+    // report the same failure again.
+    if (trap(106, [&] { cn->open(Access1::BuildConnectionString(QString(), QString())); }))
+        trap(108, [&] { rs->open(SearchSql(Text1->text()), cn, Recordset::adOpenStatic, Recordset::adLockReadOnly); });
+    trap(110, [&] { ListView1->Clear(); });
+    // A search that could not be opened has been reported once; the list stays empty.
+    if (rs && rs->state() == Recordset::adStateOpen) {
+        ListView1->BeginUpdate();
+        bool atEnd = false;
+        while (trap(112, [&] { atEnd = rs->eof(); }) && !atEnd) {
+            QStringList cells;
+            trap(114, [&] { cells.append(text(rs->field(QStringLiteral("ContactID")))); });
+            trap(116, [&] { cells.append(text(rs->field(QStringLiteral("FirstName")))); });
+            trap(118, [&] { cells.append(text(rs->field(QStringLiteral("LastName")))); });
+            trap(120, [&] { cells.append(text(rs->field(QStringLiteral("Address")))); });
+            trap(122, [&] { cells.append(text(rs->field(QStringLiteral("City")))); });
+            trap(124, [&] { cells.append(text(rs->field(QStringLiteral("CompanyName")))); });
+            trap(126, [&] { cells.append(text(rs->field(QStringLiteral("Title")))); });
+            ListView1->Add(cells);
+            if (!trap(128, [&] { rs->moveNext(); }))
+                break;  // a cursor that cannot move would repeat the same row for ever
+        }
+        ListView1->EndUpdate();
+    }
+    trap(130, [&] {
+        if (rs && rs->state() == Recordset::adStateOpen)
+            rs->close();
+    });
+    trap(132, [&] {
+        if (cn && cn->state() == Connection::adStateOpen)
+            cn->close();
+    });
+}
+
+void Form4::PushButton1_Click()
+{
+    ErrorTrap trap(m_services, this, QStringLiteral("in Telvarin11/7/2013.Form4.PushButton1_Click "));
+    bool empty = true;
+    trap(100, [&] { empty = ListView1->count() == 0; });
+    if (empty)
+        return;
+    // With rows but none selected, the first row is the natural choice.
+    const int chosen = ListView1->selectedIndex() < 0 ? 0 : ListView1->selectedIndex();
+    const QString key = ListView1->text(chosen);
+    RecordSource* dc = m_main->dc;
+    trap(102, [&] { dc->recordset()->moveFirst(); });
+    trap(104, [&] {
+        dc->recordset()->find(QStringLiteral("contactid=") + key);
+        dc->SyncCurrent();
+    });
+    trap(106, [&] { m_main->SetFullName(); });
+    ListView* list = m_main->ListView1;
+    int row = 0;
+    int rows = 0;
+    trap(108, [&] { rows = list->count(); });
+    bool matched = false;
+    for (; row < rows && !matched; ++row) {
+        trap(110, [&] { matched = list->text(row) == key; });
+        if (matched)
+            trap(112, [&] { list->select(row); });
+        else
+            trap(114, [] {});
+    }
+    // A contact the list does not show: leave no other contact's row highlighted as if it were current.
+    if (!matched)
+        list->select(-1);
+    trap(116, [&] { accept(); });
+}
+
+void Form4::PushButton2_Click()
+{
+    ErrorTrap trap(m_services, this, QStringLiteral("in Telvarin11/7/2013.Form4.PushButton2_Click "));
+    trap(100, [&] { reject(); });
+}
