@@ -1,0 +1,129 @@
+#pragma once
+
+#include "data/Recordset.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class BoundTextArea;
+class BoundTextBox;
+class DataCombo;
+class DataGrid;
+class HoverRule;
+class ListView;
+class NavigatorBar;
+class QDialog;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class RecordSource;
+class Splash;
+struct Services;
+
+// The main window: the contact list, the tabbed record form of the current contact with its call
+// log, and the commands. Implementation by concern: Form1.cpp (controls and layout), Form1Load.cpp
+// (loading, contact list, full name), Form1Commands.cpp (the command buttons), Form1CallLog.cpp (the
+// call log), Form1Editing.cpp (field edits, pointer, closing).
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(Services& services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // Start-up steps and the data set-up; throws DataError (nothing is shown then).
+    void Form_Load();
+    // The window became the active one coming from another window of the program.
+    void Form_Activate();
+    // Closing: offers to store the edited contact. Returns false only when that store failed, so the
+    // program stays open with the edit.
+    bool Form_QueryUnload();
+
+    void SetFullName();
+    void SetCalls(bool start);
+    void loadLabels();
+    void RebuildContactList();
+    void ListView1_Click();
+    void PushButton1_Click(int index);
+
+    // Record sources: contacts, calls of the current contact, contact types.
+    RecordSource* dc = nullptr;
+    RecordSource* dc1 = nullptr;
+    RecordSource* dc2 = nullptr;
+
+    ListView* ListView1 = nullptr;
+    std::array<QLabel*, 28> Label1{};
+    // BoundTextBox (single line) or BoundTextArea (Address, Notes); slot 5 does not exist.
+    std::array<QWidget*, 26> Text1{};
+    std::array<QPushButton*, 9> PushButton1{};
+    QLabel* FullName = nullptr;
+    QLabel* FullName1 = nullptr;
+    DataCombo* dcbContactType = nullptr;
+    DataGrid* DataGrid1 = nullptr;
+    BoundTextArea* CallNotes = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    std::array<QWidget*, 3> picOptions{};
+    std::array<QFrame*, 3> Frame1{};
+    NavigatorBar* dcNavigator = nullptr;
+    NavigatorBar* dc1Navigator = nullptr;
+
+    // Window state.
+    RecordsetPtr rsList;   // a second cursor over the contacts, walked to fill the list
+    int contactCount = 0;  // contacts counted at the last rebuild
+    bool addingContact = false;
+    int listIndex = 0;  // 1-based row last clicked in the list, 0 when none
+    bool resetSelection = false;
+
+    // Ends the program once the closing handler has run; tests put a recorder in its place.
+    std::function<void()> endProgram;
+    // Shows a window modally and returns when it has closed; tests may close it from inside.
+    std::function<int(QDialog&)> showModal;
+
+    HoverRule* hoverRule() const { return m_hover; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Form1.cpp
+    void createControls();
+    QWidget* createGeneralPage();
+    QWidget* createCallsPage();
+    QWidget* createAdditionalPage();
+    QWidget* createTextBox(int index, const QString& field, const QString& format = QString());
+    QWidget* createTextArea(int index, const QString& field);
+    QLabel* createCaption(int index, const QString& caption);
+    QPushButton* createButton(int index, const QString& caption);
+    void setTabOrders();
+    void wireHoverRule();
+    // Form1Load.cpp
+    void openShared(RecordsetPtr& target, const QString& source);
+    bool hasCurrentContact() const;
+    void findContact(const QString& key);
+    // Form1Commands.cpp
+    void showWindow(int index);
+    QMessageBox::StandardButton ask(const QString& text);
+    // Form1CallLog.cpp
+    void DataGrid1_OnAddNew();
+    QString callsSource(const QVariant& key) const;
+    bool storePendingCall();
+    // Form1Editing.cpp
+    void Text1_Change(int index);
+    void Text1_LostFocus(int index);
+    void showDataError(const QString& text);
+
+    Services& m_services;
+    HoverRule* m_hover = nullptr;
+    std::unique_ptr<Splash> m_splash;
+    QVariant m_callsKey;
+    bool m_activatedOnce = false;
+    bool m_otherWindowWasActive = false;
+    bool m_ending = false;
+};

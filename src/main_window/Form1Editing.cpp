@@ -1,0 +1,95 @@
+#include "Form1.h"
+
+#include "app/Services.h"
+#include "app/WindowBehaviours.h"
+#include "controls/RecordSource.h"
+#include "data/Access1.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <algorithm>
+
+void Form1::Text1_Change(int index)
+{
+    if (index != 0 && index != 1)
+        return;
+    if (!hasCurrentContact())
+        return;
+    SetFullName();
+}
+
+void Form1::Text1_LostFocus(int /*index*/)
+{
+    if (hasCurrentContact())
+        SetFullName();
+}
+
+// A bound control could not write what the user did; nothing was stored.
+void Form1::showDataError(const QString& text)
+{
+    MessageRequest request;
+    request.icon = QMessageBox::Critical;
+    request.buttons = QMessageBox::Ok;
+    request.defaultButton = QMessageBox::Ok;
+    request.title = QStringLiteral("Error");
+    request.text = text;
+    m_services.message(this, request);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool isCaption = std::find(Label1.begin(), Label1.end(), watched) != Label1.end();
+    if (event->type() == QEvent::MouseButtonPress && (isCaption || watched == FullName1)) {
+        if (m_hover)
+            m_hover->normal();
+    } else if (event->type() == QEvent::MouseButtonDblClick && isCaption) {
+        // The caption's tooltip promises it: a double click renames the captions.
+        PushButton1_Click(8);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool Form1::Form_QueryUnload()
+{
+    if (rsContacts && rsContacts->state() == Recordset::adStateOpen &&
+        rsContacts->editMode() != Recordset::adEditNone) {
+        MessageRequest request;
+        request.icon = QMessageBox::Question;
+        request.buttons = QMessageBox::Yes | QMessageBox::No;
+        request.defaultButton = QMessageBox::Yes;
+        request.title = QStringLiteral("Question");
+        request.text = QStringLiteral("  Contact is changed.") + QStringLiteral("\r\n") +
+                       QStringLiteral("Do you want to save your changes for ") + QStringLiteral("\r\n") +
+                       FullName1->text() + QStringLiteral("\r\n") + QStringLiteral(" (choose Yes or No).");
+        if (m_services.message(this, request) == QMessageBox::Yes) {
+            try {
+                rsContacts->update();
+            } catch (const DataError& error) {
+                // Ending now would lose the edit the user just asked to keep.
+                showDataError(error.description() + QStringLiteral("\r\n\r\nThe changes of ") + FullName1->text() +
+                              QStringLiteral(" are not saved. Telvarin stays open so that you can correct them."));
+                return false;
+            }
+        } else {
+            rsContacts->cancelUpdate();
+        }
+    }
+    return storePendingCall();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    m_ending = true;
+    event->accept();
+    endProgram();
+}

@@ -1,0 +1,203 @@
+#include "FieldCaptions.h"
+#include "Form1.h"
+
+#include "app/Services.h"
+#include "app/Splash.h"
+#include "app/WindowBehaviours.h"
+#include "controls/ListView.h"
+#include "controls/RecordSource.h"
+#include "data/Access1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QWindow>
+
+namespace {
+const QString ContactTypesSql =
+    QStringLiteral("SELECT DISTINCTROW [Contact Types].* FROM [Contact Types] ORDER BY [Contact Types].ContactType;");
+
+QString cellText(const RecordsetPtr& recordset, int position)
+{
+    const QVariant value = recordset->field(position);
+    return value.isNull() ? QString() : value.toString();
+}
+}  // namespace
+
+void Form1::Form_Load()
+{
+    const QString folder = m_services.programFolder();
+    ApplySkin(this, folder);
+    CentreWindow(this);
+    bool hasPointer = false;
+    const QCursor pointer = LoadPointerImage(folder, &hasPointer);
+    m_hover = new HoverRule(this, pointer, hasPointer);
+    wireHoverRule();
+    RollPromotionalPage(m_services);
+    m_splash = std::make_unique<Splash>();
+    m_splash->SplashShow(m_services);
+    setWindowTitle(QStringLiteral("Telvarin"));
+    ApplyIcon(this);
+
+    dc->setConnectionString(Access1::BuildConnectionString());
+    dc->setCommandType(RecordSource::adCmdTable);
+    dc->setRecordSourceText(QStringLiteral("Contacts"));
+    openShared(rsContacts, QStringLiteral("Contacts"));
+    dc->setRecordset(rsContacts);
+    // The list walks a clone of its own even when there is nothing to list yet, so that contacts
+    // added later reach it at the next rebuild.
+    rsList = rsContacts->clone();
+    if (rsContacts->recordCount() > 0) {
+        rsContacts->moveFirst();
+        RebuildContactList();
+    }
+
+    dc1->setConnectionString(Access1::BuildConnectionString());
+    dc1->setCommandType(RecordSource::adCmdText);
+    QVariant key = hasCurrentContact() ? rsContacts->field(QStringLiteral("ContactID")) : QVariant();
+    if (key.isNull())
+        key = QVariant();
+    dc1->setRecordSourceText(callsSource(key));
+    openShared(rsCalls, dc1->RecordSourceText());
+    dc1->setRecordset(rsCalls);
+    m_callsKey = key;
+
+    dc2->setConnectionString(Access1::BuildConnectionString());
+    dc2->setCommandType(RecordSource::adCmdText);
+    dc2->setRecordSourceText(ContactTypesSql);
+    openShared(rsContactTypes, ContactTypesSql);
+    dc2->setRecordset(rsContactTypes);
+
+    SetFullName();
+    SetCalls(true);
+    if (rsContacts->recordCount() > 0)
+        rsContacts->moveFirst();
+    dc->SyncCurrent();
+    QPalette palette = FullName1->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    FullName1->setPalette(palette);
+}
+
+// The recipe every shared record set is opened by: the old one goes, a fresh connection becomes the
+// program-wide one, and the new record set is opened on it with a client-side cursor.
+void Form1::openShared(RecordsetPtr& target, const QString& source)
+{
+    target.reset();
+    cnContacts = Access1::OpenConnection();
+    auto recordset = std::make_shared<Recordset>();
+    recordset->setCursorLocation(Recordset::adUseClient);
+    recordset->open(source, cnContacts, Recordset::adOpenDynamic, Recordset::adLockOptimistic);
+    target = recordset;
+}
+
+bool Form1::hasCurrentContact() const
+{
+    return rsContacts && rsContacts->state() == Recordset::adStateOpen && !rsContacts->eof() && !rsContacts->bof();
+}
+
+void Form1::findContact(const QString& key)
+{
+    rsContacts->moveFirst();
+    rsContacts->find(QStringLiteral("contactid=") + key);
+    dc->SyncCurrent();
+}
+
+void Form1::RebuildContactList()
+{
+    if (addingContact || !rsList)
+        return;
+    // Counted at every rebuild: a table that was empty at load lists the contacts added since, and a
+    // table that lost its last contact no longer lists it.
+    contactCount = rsList->recordCount();
+    ListView1->BeginUpdate();
+    ListView1->Clear();
+    if (contactCount > 0) {
+        rsList->moveFirst();
+        while (!rsList->eof()) {
+            ListView1->Add({cellText(rsList, 0), cellText(rsList, 1), cellText(rsList, 2), cellText(rsList, 4),
+                            cellText(rsList, 5), cellText(rsList, 8), cellText(rsList, 9)});
+            rsList->moveNext();
+        }
+    }
+    ListView1->EndUpdate();
+    const int rows = ListView1->count();
+    if (rows == 0)
+        return;
+    if (!resetSelection && listIndex != 0 && listIndex <= rows)
+        ListView1->select(listIndex - 1);
+    else
+        ListView1->select(0);
+    resetSelection = false;
+    findContact(ListView1->text(ListView1->selectedIndex()));
+    SetFullName();
+}
+
+void Form1::ListView1_Click()
+{
+    const int selected = ListView1->selectedIndex();
+    if (ListView1->count() == 0 || selected < 0)
+        return;
+    findContact(ListView1->text(selected));
+    SetFullName();
+    listIndex = selected + 1;
+}
+
+void Form1::SetFullName()
+{
+    dc->SyncCurrent();
+    QString name;
+    QVariant key;
+    if (hasCurrentContact()) {
+        const QVariant first = rsContacts->field(QStringLiteral("FirstName"));
+        const QVariant last = rsContacts->field(QStringLiteral("LastName"));
+        name = first.toString() + QLatin1Char(' ') + last.toString();
+        key = rsContacts->field(QStringLiteral("ContactID"));
+        if (key.isNull())
+            key = QVariant();
+    }
+    const bool nameChanged = name != FullName->text();
+    if (nameChanged) {
+        FullName->setText(name);
+        FullName1->setText(FullName->text());
+    }
+    // The call log follows the contact, not only its name: two contacts of the same name each show
+    // their own calls.
+    if (nameChanged || key != m_callsKey)
+        SetCalls(false);
+}
+
+void Form1::Form_Activate()
+{
+    loadLabels();
+}
+
+void Form1::loadLabels()
+{
+    LoadLabels(Label1);
+}
+
+// Form_Activate follows the return from another window of the program, not from another application:
+// the window that had the focus in between tells which.
+bool Form1::event(QEvent* event)
+{
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+            if (!m_activatedOnce || m_otherWindowWasActive) {
+                m_activatedOnce = true;
+                m_otherWindowWasActive = false;
+                Form_Activate();
+            }
+            break;
+        case QEvent::WindowDeactivate: {
+            QWidget* active = QApplication::activeWindow();
+            if (active && active != this)
+                m_otherWindowWasActive = true;
+            else if (QApplication::activeModalWidget())
+                m_otherWindowWasActive = true;
+            break;
+        }
+        default:
+            break;
+    }
+    return QWidget::event(event);
+}
