@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataError.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -23,13 +25,13 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     void open(const QString& connectionText);  // throws DataError
-    void close();                               // no-op when closed
-    int state() const;                          // adStateOpen or adStateClosed
+    void close();                              // no-op when closed
+    int state() const;                         // adStateOpen or adStateClosed
     bool isOpen() const { return state() == adStateOpen; }
 
     const QString& connectionText() const { return m_text; }
-    QString provider() const { return m_provider; }   // e.g. "Microsoft.Jet.OLEDB.4.0"
-    bool isShape() const { return m_shape; }          // opened with PROVIDER=MSDataShape
+    QString provider() const { return m_provider; }  // e.g. "Microsoft.Jet.OLEDB.4.0"
+    bool isShape() const { return m_shape; }         // opened with PROVIDER=MSDataShape
     QString databasePath() const { return m_path; }
 
     // Runs Jet SQL (translated for SQLite) with bound values; throws DataError on failure.
@@ -38,7 +40,22 @@ public:
     QSqlDatabase& database() { return m_db; }
     void* sqliteHandle() const;  // sqlite3*, for the raw C API
 
+    // The data layer's own statements, already in SQLite's dialect, through the C API: returns the
+    // number of rows changed. Throws DataError.
+    int executeNative(const QString& sqliteSql, const QVariantList& binds = {});
+    qint64 lastInsertRowid() const;
+    // A failure of the store as a DataError a user can act on: a number and a plain description
+    // (a refused delete names how many rows still use the row). `sqliteSql` and `binds` are the
+    // failed statement's, used to describe it.
+    DataError storeError(int extendedCode, const QString& storeMessage, const QString& sqliteSql = QString(),
+                         const QVariantList& binds = {});
+    // How long a statement waits for another connection's lock before it fails with Locked.
+    static int busyTimeoutMs() { return 3000; }
+
 private:
+    void openFile();
+    QString describeDeleteRefusal(const QString& sqliteSql, const QVariantList& binds);
+
     QSqlDatabase m_db;
     QString m_name;
     QString m_text;

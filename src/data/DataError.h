@@ -10,8 +10,7 @@ class DataError : public std::runtime_error {
 public:
     DataError(int number, const QString& description)
         : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
-    {
-    }
+    {}
 
     int number() const { return m_number; }
     const QString& description() const { return m_description; }
@@ -24,18 +23,20 @@ private:
 // Error numbers raised by the data layer. They follow the numbers users of the older
 // program already know from its messages where one existed.
 namespace DataErrors {
-constexpr int FileNotFound = 3024;        // database file missing
-constexpr int NotADatabase = 3343;        // unrecognised database format
-constexpr int Locked = 3260;              // locked by another connection
-constexpr int ReadOnly = 3051;            // file or folder cannot be written
-constexpr int NoCurrentRecord = 3021;     // BOF or EOF, or the current row was deleted
-constexpr int WriteConflict = 3197;       // row changed by another connection since it was read
-constexpr int StillReferenced = 3200;     // row still used by rows of another table
-constexpr int SyntaxError = 3075;         // SQL the store cannot run
-constexpr int UnknownField = 3265;        // no field of that name or position
-constexpr int TypeMismatch = 13;          // a value that does not fit the column (a date that is not a date)
-constexpr int NotOpen = 3704;             // operation on a closed connection or record set
-constexpr int BadConnectionText = 3706;   // provider or data source cannot be read from the text
-constexpr int Constraint = 3022;          // other constraint failures of the store
-constexpr int Store = 3146;               // any other failure reported by the store
+constexpr int FileNotFound = 3024;       // database file missing
+constexpr int NotADatabase = 3343;       // unrecognised database format
+constexpr int Locked = 3260;             // locked by another connection
+constexpr int ReadOnly = 3051;           // file or folder cannot be written
+constexpr int NoCurrentRecord = 3021;    // BOF or EOF, or the current row was deleted
+constexpr int WriteConflict = 3197;      // row changed by another connection since it was read
+constexpr int StillReferenced = 3200;    // row still used by rows of another table
+constexpr int SyntaxError = 3075;        // SQL the store cannot run
+constexpr int UnknownField = 3265;       // no field of that name or position
+constexpr int TypeMismatch = 13;         // a value that does not fit the column (a date that is not a date)
+constexpr int NotOpen = 3704;            // operation on a closed connection or record set
+constexpr int BadConnectionText = 3706;  // provider or data source cannot be read from the text
+constexpr int Constraint = 3022;         // other constraint failures of the store
+constexpr int Store = 3146;              // any other failure reported by the store
+constexpr int NotUpdatable = 3251;       // a read-only record set asked to change a row
+constexpr int AlreadyExists = 3204;      // a database file that is to be created exists already
 }  // namespace DataErrors

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,10 +16,13 @@ class RowStore;
 class RecordsetNotifier : public QObject {
     Q_OBJECT
 signals:
-    void rowsReset();                  // open, requery, close
-    void rowInserted(int index);       // AddNew through any clone
-    void rowChanged(int index);        // a field set, an update stored, a cancel
-    void rowRemoved(int index);        // Delete through any clone
+    void rowsReset();             // open, requery, close
+    void rowInserted(int index);  // AddNew through any clone
+    void rowChanged(int index);   // a field set, an update stored, a cancel
+    void rowRemoved(int index);   // Delete through any clone
+    // Sent just before the change, for models that must announce it (beginInsertRows …).
+    void rowAboutToBeInserted(int index);
+    void rowAboutToBeRemoved(int index);
 };
 
 // A client-side record set: all rows are read into memory at open. Clones share the rows (adds,
@@ -42,14 +46,16 @@ public:
     enum StateValue { adStateClosed = 0, adStateOpen = 1 };
 
     Recordset();
-    ~Recordset();
+    ~Recordset();  // drops a pending change: releasing is not storing (call update() first)
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
 
     void setCursorLocation(CursorLocation location) { m_location = location; }
     // source: a table name ("Contacts", "[Contact Types]") or Jet SQL text.
     void open(const QString& source, ConnectionPtr connection, CursorType cursor = adOpenStatic,
               LockType lock = adLockReadOnly);
     void requery();
-    void close();
+    void close();  // stores a pending change first; a no-op when closed
     int state() const;
     std::shared_ptr<Recordset> clone() const;
 
@@ -92,19 +98,47 @@ public:
     // For models: the rows as the shared store holds them. A row index stays valid until the row
     // is removed. Deleted rows are gone from the store.
     int rowCountInStore() const;
-    int currentIndex() const;  // index into the store, -1 on BOF/EOF
-    void setCurrentIndex(int index);  // moves (storing pending changes first)
-    QVariant valueAt(int index, int column) const;  // pending values included
+    int currentIndex() const;                                       // index into the store, -1 on BOF/EOF
+    void setCurrentIndex(int index);                                // moves (storing pending changes first)
+    QVariant valueAt(int index, int column) const;                  // pending values included
     void setValueAt(int index, int column, const QVariant& value);  // moves there, then setField
+    // The notifier of the rows this record set shares with its clones. It stays the same for the
+    // record set's life unless the record set is closed or reopened while clones share its rows.
     RecordsetNotifier* notifier() const;
+    // The value as text, the way the store holds it (dates "yyyy-MM-dd", times "HH:mm:ss"), pending
+    // values not included; a null QString for null. Cheap: no QVariant.
+    QString textAt(int index, int column) const;
+    // Bytes the shared rows take in memory.
+    qint64 memoryUsage() const;
 
     ConnectionPtr activeConnection() const { return m_connection; }
     QString source() const { return m_source; }
     bool isUpdatable() const;
 
 private:
+    friend class RowStore;
+    struct Pending {
+        bool active = false;
+        bool adding = false;
+        int index = -1;              // the row being edited or added
+        int returnIndex = -1;        // where cancelling an added row goes back to
+        QMap<int, QVariant> values;  // column → store-ready value
+    };
+
     void storePending();
     void requireCurrent() const;
+    void requireOpen() const;
+    void requireWritable() const;
+    int requirePosition(int position) const;
+    int requireName(const QString& name) const;
+    void load(const std::shared_ptr<RowStore>& store);
+    void attach(const std::shared_ptr<RowStore>& store);
+    void detach();
+    void rowRemovedFromStore(int index);
+    void insertPending();
+    void updatePending();
+    QByteArray readBack(qint64 rowid);
+    QVariant pendingOrStored(int index, int column) const;
 
     std::shared_ptr<RowStore> m_store;
     ConnectionPtr m_connection;
@@ -114,6 +148,9 @@ private:
     LockType m_lock = adLockReadOnly;
     int m_current = -1;  // index into the store; -1 with m_afterEnd deciding EOF or BOF
     bool m_afterEnd = true;
+    bool m_open = false;
+    bool m_writable = false;
+    Pending m_pending;
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;

@@ -1,0 +1,48 @@
+#include "Access1.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString& programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
+namespace Access1 {
+
+QString programFolder()
+{
+    const QString& folder = programFolderOverride();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+void setProgramFolder(const QString& folder)
+{
+    programFolderOverride() = folder;
+}
+
+QString defaultDatabasePath()
+{
+    return programFolder() + QStringLiteral("/Contacts.mdb");
+}
+
+QString BuildConnectionString(const QString& databasePath, const QString& /*unused*/)
+{
+    const QString path = databasePath.isEmpty() ? defaultDatabasePath() : databasePath;
+    // right(5) of a shorter path is the whole path, as the rule asks.
+    const bool ace = path.right(5).toLower() == QLatin1String("accdb");
+    const QString provider = ace ? QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=")
+                                 : QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=");
+    return provider + path + QStringLiteral(";Persist Security Info=False");
+}
+
+ConnectionPtr OpenConnection()
+{
+    auto connection = std::make_shared<Connection>();
+    connection->open(BuildConnectionString());
+    return connection;
+}
+
+}  // namespace Access1

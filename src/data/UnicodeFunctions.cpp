@@ -1,0 +1,171 @@
+#include "UnicodeFunctions.h"
+
+#include <sqlite3.h>
+#include <QList>
+#include <QString>
+#include <string>
+
+namespace {
+
+bool isAscii(const unsigned char* text, int size)
+{
+    for (int i = 0; i < size; ++i)
+        if (text[i] >= 0x80)
+            return false;
+    return true;
+}
+
+char32_t foldAscii(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char32_t(c + ('a' - 'A')) : char32_t(c);
+}
+
+// Composed and decomposed spellings of the same letter ("ë" as one or as two characters) must
+// match each other, so text is brought to the composed form before folding.
+std::u32string foldUnicode(const unsigned char* text, int size)
+{
+    const QString folded = QString::fromUtf8(reinterpret_cast<const char*>(text), size)
+                               .normalized(QString::NormalizationForm_C)
+                               .toCaseFolded();
+    std::u32string out;
+    out.reserve(folded.size());
+    for (char32_t c : folded.toUcs4())
+        out.push_back(c);
+    return out;
+}
+
+// Pattern matching with % (any run of characters) and _ (one character); `at(i)` gives the value's
+// folded character i. Backtracks only to the last %, so it runs in O(pattern × value) at worst.
+template <typename At>
+bool likeMatch(const std::u32string& pattern, size_t valueSize, At at, char32_t escape)
+{
+    constexpr size_t none = size_t(-1);
+    size_t p = 0, v = 0;
+    size_t starP = none, starV = 0;
+    const size_t pn = pattern.size();
+    while (v < valueSize) {
+        if (p < pn) {
+            const char32_t pc = pattern[p];
+            if (escape != 0 && pc == escape) {
+                if (p + 1 < pn && pattern[p + 1] == at(v)) {
+                    p += 2;
+                    ++v;
+                    continue;
+                }
+            } else if (pc == U'%') {
+                starP = ++p;
+                starV = v;
+                continue;
+            } else if (pc == U'_' || pc == at(v)) {
+                ++p;
+                ++v;
+                continue;
+            }
+        }
+        if (starP == none)
+            return false;
+        p = starP;
+        v = ++starV;
+    }
+    while (p < pn && pattern[p] == U'%' && pattern[p] != escape)
+        ++p;
+    return p == pn;
+}
+
+struct FoldedPattern {
+    std::u32string folded;
+};
+
+void deletePattern(void* pattern)
+{
+    delete static_cast<FoldedPattern*>(pattern);
+}
+
+void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+    }
+    char32_t escape = 0;
+    if (argc == 3) {
+        const auto* text = sqlite3_value_text(argv[2]);
+        const std::u32string folded = foldUnicode(text, sqlite3_value_bytes(argv[2]));
+        if (folded.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = folded[0];
+    }
+
+    // The pattern is usually the same for every row of a query: fold it once.
+    auto* pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        const auto* text = sqlite3_value_text(argv[0]);
+        pattern = new FoldedPattern{foldUnicode(text, sqlite3_value_bytes(argv[0]))};
+        sqlite3_set_auxdata(context, 0, pattern, deletePattern);
+        pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
+        if (!pattern) {  // SQLite may drop aux data at once; fold again for this call
+            thread_local FoldedPattern scratch;
+            scratch.folded = foldUnicode(text, sqlite3_value_bytes(argv[0]));
+            pattern = &scratch;
+        }
+    }
+
+    const auto* value = sqlite3_value_text(argv[1]);
+    const int size = sqlite3_value_bytes(argv[1]);
+    bool matched;
+    if (isAscii(value, size)) {
+        matched = likeMatch(
+            pattern->folded, size_t(size), [value](size_t i) { return foldAscii(value[i]); }, escape);
+    } else {
+        const std::u32string folded = foldUnicode(value, size);
+        matched = likeMatch(
+            pattern->folded, folded.size(), [&folded](size_t i) { return folded[i]; }, escape);
+    }
+    sqlite3_result_int(context, matched ? 1 : 0);
+}
+
+template <bool upper>
+void caseFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int size = sqlite3_value_bytes(argv[0]);
+    if (isAscii(text, size)) {
+        std::string out(reinterpret_cast<const char*>(text), size_t(size));
+        for (char& c : out) {
+            if (upper && c >= 'a' && c <= 'z')
+                c = char(c - ('a' - 'A'));
+            else if (!upper && c >= 'A' && c <= 'Z')
+                c = char(c + ('a' - 'A'));
+        }
+        sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    const QString value = QString::fromUtf8(reinterpret_cast<const char*>(text), size);
+    const QByteArray out = (upper ? value.toUpper() : value.toLower()).toUtf8();
+    sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+int RegisterUnicodeFunctions(sqlite3* handle)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function_v2(handle, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(handle, "like", 3, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(handle, "upper", 1, flags, nullptr, caseFunction<true>, nullptr, nullptr,
+                                        nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(handle, "lower", 1, flags, nullptr, caseFunction<false>, nullptr, nullptr,
+                                        nullptr);
+    return rc;
+}

@@ -1,0 +1,171 @@
+#include "DataTestSupport.h"
+#include "data/ShapeCommand.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kReport1 =
+    "SHAPE {SELECT * FROM `qryRep1A`}  AS cm1 APPEND ({SELECT * FROM `qryRep1B`}  AS cm1B "
+    "RELATE 'FirstLetter' TO 'FirstLetter') AS cm1B";
+const QString kReport2 =
+    "SHAPE {SELECT * FROM `qryRep2A`}  AS cm2 APPEND ({SELECT * FROM `qryRep2B`}  AS cm2B "
+    "RELATE 'FirstLetter' TO 'FirstLetter') AS cm2B";
+const QString kReport3 =
+    "SHAPE {SELECT * FROM `qryRep3A`}  AS cm3 APPEND ({SELECT * FROM `qryRep3B`}  AS cm3B "
+    "RELATE 'CallDate' TO 'CallDate') AS cm3B";
+
+// The report connection, opened as the report launcher opens it.
+ConnectionPtr openShaped(const TempDatabase& db)
+{
+    auto connection = std::make_shared<Connection>();
+    connection->open("PROVIDER=MSDataShape;DATA " + db.connectionText());
+    return connection;
+}
+
+// "parent value: child texts of `column`, …" for every group, in report order.
+QStringList groups(const ShapedRows& rows, const QString& parentColumn, const QString& childColumn)
+{
+    QStringList out;
+    const int p = rows.parent->fieldIndex(parentColumn);
+    const int c = rows.child->fieldIndex(childColumn);
+    for (int i = 0; i < rows.parent->rowCountInStore(); ++i) {
+        QStringList children;
+        for (int child : rows.childrenOf[size_t(i)])
+            children.append(rows.child->textAt(child, c));
+        out.append(rows.parent->textAt(i, p) + ": " + children.join(", "));
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestShapeCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reportCommands();
+    void tolerantSpelling_data();
+    void tolerantSpelling();
+    void malformed_data();
+    void malformed();
+    void largeCallHistory();
+};
+
+void TestShapeCommand::reportCommands()
+{
+    TempDatabase db;
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    db.exec(
+        "INSERT INTO Contacts (ContactID, FirstName, LastName) VALUES (1, 'Ann', 'Archer'), (2, 'Al', 'Ames'), "
+        "(3, 'Bea', 'Brown')");
+    db.exec(
+        "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) VALUES (1, ?, '10:00:00', 'a1'), "
+        "(3, ?, '09:00:00', 'b1'), (2, '2020-01-01', '08:00:00', 'a2')",
+        {today, today});
+    ConnectionPtr connection = openShaped(db);
+
+    const ShapedRows report1 = ExecuteShape(connection, kReport1);
+    QCOMPARE(report1.parentName, QString("cm1"));
+    QCOMPARE(report1.childName, QString("cm1B"));
+    QCOMPARE(groups(report1, "ContactType", "fld01"), QStringList({"A: Ames, Al, Archer, Ann", "B: Brown, Bea"}));
+
+    const ShapedRows report2 = ExecuteShape(connection, kReport2);
+    QCOMPARE(groups(report2, "FirstLetter", "Subject"), QStringList({"A: a2, a1", "B: b1"}));
+
+    const ShapedRows report3 = ExecuteShape(connection, kReport3);
+    QCOMPARE(report3.childName, QString("cm3B"));
+    QCOMPARE(groups(report3, "CallDate", "Subject"), QStringList({today + ": b1, a1"}));
+}
+
+void TestShapeCommand::tolerantSpelling_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one blank before AS") << "SHAPE {SELECT * FROM `qryRep2A`} AS cm2 APPEND ({SELECT * FROM "
+                                            "`qryRep2B`} AS cm2B RELATE 'FirstLetter' TO 'FirstLetter') AS cm2B";
+    QTest::newRow("line breaks, lower case")
+        << "shape {SELECT * FROM `qryRep2A`}\n  as cm2\nappend ( { SELECT * FROM `qryRep2B` }  as cm2B\n"
+           "  relate 'FirstLetter' to 'FirstLetter' ) as cm2B;";
+    QTest::newRow("unquoted relation, no trailing name")
+        << "SHAPE {SELECT * FROM [qryRep2A]} AS cm2 APPEND ({SELECT * FROM qryRep2B} AS cm2B RELATE FirstLetter TO "
+           "[FirstLetter])";
+    QTest::newRow("brace inside a literal") << "SHAPE {SELECT * FROM `qryRep2A` WHERE FirstLetter <> '}'} AS cm2 "
+                                               "APPEND ({SELECT * FROM `qryRep2B`} AS cm2B RELATE 'firstletter' TO "
+                                               "'FIRSTLETTER') AS cm2B";
+}
+
+void TestShapeCommand::tolerantSpelling()
+{
+    QFETCH(QString, text);
+    TempDatabase db(true);
+    ConnectionPtr connection = openShaped(db);
+    const ShapedRows expected = ExecuteShape(connection, kReport2);
+    const ShapedRows rows = ExecuteShape(connection, text);
+    QCOMPARE(groups(rows, "FirstLetter", "Subject"), groups(expected, "FirstLetter", "Subject"));
+    QVERIFY(rows.childrenOf.size() > 5);
+}
+
+void TestShapeCommand::malformed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("no closing brace") << "SHAPE {SELECT * FROM `qryRep2A`  AS cm2 APPEND ({SELECT * FROM `qryRep2B`} "
+                                         "AS cm2B RELATE 'FirstLetter' TO 'FirstLetter') AS cm2B"
+                                      << DataErrors::SyntaxError;
+    QTest::newRow("no RELATE") << "SHAPE {SELECT * FROM `qryRep2A`} AS cm2 APPEND ({SELECT * FROM `qryRep2B`} AS cm2B "
+                                  "'FirstLetter' TO 'FirstLetter') AS cm2B"
+                               << DataErrors::SyntaxError;
+    QTest::newRow("empty query") << "SHAPE {} AS cm2 APPEND ({SELECT * FROM `qryRep2B`} AS cm2B RELATE 'FirstLetter' "
+                                    "TO 'FirstLetter') AS cm2B"
+                                 << DataErrors::SyntaxError;
+    QTest::newRow("trailing words") << kReport2 + " AND MORE" << DataErrors::SyntaxError;
+    QTest::newRow("not a shape") << "SELECT * FROM `qryRep2A`" << DataErrors::SyntaxError;
+    QTest::newRow("missing query") << "SHAPE {SELECT * FROM `qryNone`} AS cm2 APPEND ({SELECT * FROM `qryRep2B`} AS "
+                                      "cm2B RELATE 'FirstLetter' TO 'FirstLetter') AS cm2B"
+                                   << DataErrors::SyntaxError;
+    QTest::newRow("missing parent column") << "SHAPE {SELECT * FROM `qryRep2A`} AS cm2 APPEND ({SELECT * FROM "
+                                              "`qryRep2B`} AS cm2B RELATE 'Letter' TO 'FirstLetter') AS cm2B"
+                                           << DataErrors::UnknownField;
+    QTest::newRow("missing child column") << "SHAPE {SELECT * FROM `qryRep2A`} AS cm2 APPEND ({SELECT * FROM "
+                                             "`qryRep2B`} AS cm2B RELATE 'FirstLetter' TO 'CallDate2') AS cm2B"
+                                          << DataErrors::UnknownField;
+}
+
+void TestShapeCommand::malformed()
+{
+    QFETCH(QString, text);
+    QFETCH(int, error);
+    TempDatabase db(true);
+    ConnectionPtr connection = openShaped(db);
+    QString description;
+    QCOMPARE(dataErrorOf([&] { ExecuteShape(connection, text); }, &description), error);
+    QVERIFY(!description.isEmpty());
+}
+
+void TestShapeCommand::largeCallHistory()
+{
+    TempDatabase db;
+    db.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+        "INSERT INTO Contacts (ContactID, FirstName, LastName) "
+        "SELECT i, 'F' || i, char(65 + i % 26) || 'name' || i FROM n");
+    db.exec(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+        "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) "
+        "SELECT 1 + i % 500, date('2025-01-01', '+' || (i % 300) || ' days'), '10:00:00', 'call ' || i FROM n");
+    const ShapedRows rows = ExecuteShape(openShaped(db), kReport2);
+    QCOMPARE(rows.parent->rowCountInStore(), 26);
+    size_t total = 0;
+    const int childLetter = rows.child->fieldIndex("FirstLetter");
+    for (int p = 0; p < rows.parent->rowCountInStore(); ++p) {
+        const QString letter = rows.parent->textAt(p, 0);
+        for (int child : rows.childrenOf[size_t(p)])
+            QCOMPARE(rows.child->textAt(child, childLetter), letter);
+        total += rows.childrenOf[size_t(p)].size();
+    }
+    QCOMPARE(total, size_t(30000));  // every call in exactly one group
+}
+
+QTEST_GUILESS_MAIN(TestShapeCommand)
+#include "tst_shape_command.moc"
