@@ -276,3 +276,12 @@ bool HoverRule::eventFilter(QObject* watched, QEvent* event)
     }
     return false;
 }
+
+HoverRule* LoadHoverRule(QWidget* window, const QString& programFolder)
+{
+    bool found = false;
+    const QCursor hand = LoadPointerImage(programFolder, &found);
+    auto* rule = new HoverRule(window, hand, found);
+    rule->defaultOver(window);
+    return rule;
+}

@@ -37,6 +37,11 @@ QCursor LoadPointerImage(const QString& programFolder, bool* found);
 // Reads the hotspot of the first image of a .cur file; false when the file is not a cursor file.
 bool ReadCursorHotspot(const QString& path, int* hotX, int* hotY);
 
+class HoverRule;
+// The window's hover rule with the hand pointer of the program folder (the arrow when the file is
+// missing); the window's own background shows the default pointer.
+HoverRule* LoadHoverRule(QWidget* window, const QString& programFolder);
+
 // The application icon, drawn for Telvarin.
 void ApplyIcon(QWidget* window);
 

@@ -31,9 +31,7 @@ void Form2::createControls()
 
     dc3 = new RecordSource(QStringLiteral("dc3"), this);
     dc3->setCaption(QStringLiteral("Contact Types"));
-    dc3->onError = [this](const QString& text) {
-        m_services.message(this, {QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("Error"), text});
-    };
+    dc3->onError = [this](const QString& text) { m_services.message(this, MessageRequest::Refusal(text)); };
 
     DataGrid1 = new DataGrid(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
@@ -72,12 +70,9 @@ void Form2::Form_Load()
     ApplyButtonFaceColours(this);
     ApplyIcon(this);
     CentreWindow(this);
-    bool found = false;
-    const QCursor hand = LoadPointerImage(m_services.programFolder(), &found);
-    m_hover = new HoverRule(this, hand, found);
+    m_hover = LoadHoverRule(this, m_services.programFolder());
     for (QPushButton* button : PushButton1)
         m_hover->handOver(button);
-    m_hover->defaultOver(this);
 
     dc3->setConnectionString(Access1::BuildConnectionString(QString(), QString()));
     dc3->setCommandType(RecordSource::adCmdText);
@@ -117,10 +112,9 @@ void Form2::PushButton1_Click(int index)
         QMessageBox::StandardButton answer = QMessageBox::No;
         if (!trap(104, [&] {
                 answer = m_services.message(
-                    this, {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                           QStringLiteral("Question"),
-                           QStringLiteral("Do you really want to delete this Contact Type ?\r\nFor: ") +
-                               DataGrid1->Columns(1).Text()});
+                    this, MessageRequest::Question(
+                              QStringLiteral("Do you really want to delete this Contact Type ?\r\nFor: ") +
+                              DataGrid1->Columns(1).Text()));
             }))
             return;  // no question could be asked: nothing is deleted
         if (answer != QMessageBox::Yes)
@@ -128,10 +122,7 @@ void Form2::PushButton1_Click(int index)
         // A type still used by contacts is refused by the store: that is reported, and "Done." would
         // then be a lie.
         if (trap(106, [&] { dc3->recordset()->deleteCurrent(); }))
-            trap(108, [&] {
-                m_services.message(this, {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
-                                          QStringLiteral("Information"), QStringLiteral("Done.")});
-            });
+            trap(108, [&] { m_services.message(this, MessageRequest::Information(QStringLiteral("Done."))); });
         trap(110, [&] {
             rsContactTypes->moveFirst();
             dc3->SyncCurrent();

@@ -23,13 +23,7 @@ const int GeneralTab = 0;
 
 QMessageBox::StandardButton Form1::ask(const QString& text)
 {
-    MessageRequest request;
-    request.icon = QMessageBox::Question;
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
-    request.defaultButton = QMessageBox::No;
-    request.title = QStringLiteral("Question");
-    request.text = text;
-    return m_services.message(this, request);
+    return m_services.message(this, MessageRequest::Question(text));
 }
 
 // Opens the window of a command modally; it is made for this opening and gone when it closes.
@@ -167,13 +161,7 @@ void Form1::PushButton1_Click(int index)
             trap(156, [&] { typeChosen = !dcbContactType->BoundText().isEmpty(); });
             if (!typeChosen) {
                 trap(158, [&] {
-                    MessageRequest request;
-                    request.icon = QMessageBox::Critical;
-                    request.buttons = QMessageBox::Ok;
-                    request.defaultButton = QMessageBox::Ok;
-                    request.title = QStringLiteral("Error");
-                    request.text = QStringLiteral("Please select contact type.");
-                    m_services.message(this, request);
+                    m_services.message(this, MessageRequest::Refusal(QStringLiteral("Please select contact type.")));
                 });
                 trap(160, [&] {
                     SSTab1->setCurrentIndex(GeneralTab);
@@ -187,13 +175,8 @@ void Form1::PushButton1_Click(int index)
             if (!stored)
                 return;
             trap(166, [&] {
-                MessageRequest request;
-                request.icon = QMessageBox::Information;
-                request.buttons = QMessageBox::Ok;
-                request.defaultButton = QMessageBox::Ok;
-                request.title = QStringLiteral("Information");
-                request.text = FullName1->text() + QStringLiteral("\r\n   saved.");
-                m_services.message(this, request);
+                m_services.message(this,
+                                   MessageRequest::Information(FullName1->text() + QStringLiteral("\r\n   saved.")));
             });
             trap(168, [&] { addingContact = false; });
             trap(170, [&] { RebuildContactList(); });

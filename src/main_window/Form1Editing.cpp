@@ -28,13 +28,7 @@ void Form1::Text1_LostFocus(int /*index*/)
 // A bound control could not write what the user did; nothing was stored.
 void Form1::showDataError(const QString& text)
 {
-    MessageRequest request;
-    request.icon = QMessageBox::Critical;
-    request.buttons = QMessageBox::Ok;
-    request.defaultButton = QMessageBox::Ok;
-    request.title = QStringLiteral("Error");
-    request.text = text;
-    m_services.message(this, request);
+    m_services.message(this, MessageRequest::Refusal(text));
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -55,14 +49,11 @@ bool Form1::Form_QueryUnload()
 {
     if (rsContacts && rsContacts->state() == Recordset::adStateOpen &&
         rsContacts->editMode() != Recordset::adEditNone) {
-        MessageRequest request;
-        request.icon = QMessageBox::Question;
-        request.buttons = QMessageBox::Yes | QMessageBox::No;
-        request.defaultButton = QMessageBox::Yes;
-        request.title = QStringLiteral("Question");
-        request.text = QStringLiteral("  Contact is changed.") + QStringLiteral("\r\n") +
-                       QStringLiteral("Do you want to save your changes for ") + QStringLiteral("\r\n") +
-                       FullName1->text() + QStringLiteral("\r\n") + QStringLiteral(" (choose Yes or No).");
+        const MessageRequest request = MessageRequest::Question(
+            QStringLiteral("  Contact is changed.") + QStringLiteral("\r\n") +
+                QStringLiteral("Do you want to save your changes for ") + QStringLiteral("\r\n") + FullName1->text() +
+                QStringLiteral("\r\n") + QStringLiteral(" (choose Yes or No)."),
+            QMessageBox::Yes);
         if (m_services.message(this, request) == QMessageBox::Yes) {
             try {
                 rsContacts->update();

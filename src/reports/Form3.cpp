@@ -66,12 +66,9 @@ void Form3::Form_Load()
     ApplyButtonFaceColours(this);
     ApplyIcon(this);
     CentreWindow(this);
-    bool found = false;
-    const QCursor hand = LoadPointerImage(m_services.programFolder(), &found);
-    m_hover = new HoverRule(this, hand, found);
+    m_hover = LoadHoverRule(this, m_services.programFolder());
     for (QPushButton* button : PushButton1)
         m_hover->handOver(button);
-    m_hover->defaultOver(this);
 }
 
 void Form3::PushButton1_Click(int index)

@@ -361,13 +361,7 @@ void ReportPreview::exportPdf()
 void ReportPreview::showError(const QString& text)
 {
     if (m_services && m_services->message) {
-        MessageRequest request;
-        request.icon = QMessageBox::Critical;
-        request.buttons = QMessageBox::Ok;
-        request.defaultButton = QMessageBox::Ok;
-        request.title = QStringLiteral("Error");
-        request.text = text;
-        m_services->message(this, request);
+        m_services->message(this, MessageRequest::Refusal(text));
     } else {
         QMessageBox::critical(this, QStringLiteral("Error"), text);
     }

@@ -16,11 +16,10 @@
 
 namespace {
 // The fields searched, in clause order.
-const char* const SearchedFields[] = {"FirstName",     "LastName",      "Address",          "City",
-                                      "StateOrProvince", "PostalCode",  "Region",           "Country",
-                                      "CompanyName",   "Title",         "EmailName",        "SpouseName",
-                                      "MaritalStatus", "SpousesInterests", "ChildrenNames", "Hometown",
-                                      "ContactsInterests"};
+const char* const SearchedFields[] = {
+    "FirstName",     "LastName",         "Address",       "City",     "StateOrProvince",  "PostalCode",
+    "Region",        "Country",          "CompanyName",   "Title",    "EmailName",        "SpouseName",
+    "MaritalStatus", "SpousesInterests", "ChildrenNames", "Hometown", "ContactsInterests"};
 
 QString text(const QVariant& value)
 {
@@ -76,9 +75,10 @@ void Form4::createControls()
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setAccessibleName(QStringLiteral("Search results"));
     ListView1->setAccessibleDescription(QStringLiteral("ListView1"));
-    ListView1->setColumns({QString(), QStringLiteral("FirstName"), QStringLiteral("Lastname"), QStringLiteral("Address"),
-                           QStringLiteral("City"), QStringLiteral("Company"), QStringLiteral("Title")},
-                          {1, 1500, 1500, 2000, 1440, 2000, 1500});
+    ListView1->setColumns(
+        {QString(), QStringLiteral("FirstName"), QStringLiteral("Lastname"), QStringLiteral("Address"),
+         QStringLiteral("City"), QStringLiteral("Company"), QStringLiteral("Title")},
+        {1, 1500, 1500, 2000, 1440, 2000, 1500});
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label1);
@@ -111,12 +111,9 @@ void Form4::Form_Load()
 {
     ApplyButtonFaceColours(this);
     ApplyIcon(this);
-    bool found = false;
-    const QCursor hand = LoadPointerImage(m_services.programFolder(), &found);
-    m_hover = new HoverRule(this, hand, found);
+    m_hover = LoadHoverRule(this, m_services.programFolder());
     for (QWidget* button : {PushButton1, PushButton2, PushButton3})
         m_hover->handOver(button);
-    m_hover->defaultOver(this);
     m_hover->defaultOver(ListView1);
     // The window opens in the middle of the screen, whatever window opened it.
     CentreWindow(this);

@@ -23,8 +23,9 @@ private:
             env->exec("INSERT INTO [Contact Types] (ContactTypeID, ContactType) VALUES (1, 'Customer')");
             env->exec("INSERT INTO [Contact Types] (ContactTypeID, ContactType) VALUES (2, 'Supplier')");
             env->exec("INSERT INTO [Contact Types] (ContactTypeID, ContactType) VALUES (3, 'Unused')");
-            env->exec("INSERT INTO Contacts (ContactID, FirstName, LastName, ContactTypeID) "
-                      "VALUES (1, 'Ada', 'Used', 1)");
+            env->exec(
+                "INSERT INTO Contacts (ContactID, FirstName, LastName, ContactTypeID) "
+                "VALUES (1, 'Ada', 'Used', 1)");
         }
         main = std::make_unique<Form1>(env->services);
         main->endProgram = [] {};
@@ -93,7 +94,7 @@ private slots:
         QTest::addColumn<QStringList>("titles");
         QTest::newRow("No keeps the type") << "Unused" << int(QMessageBox::No) << 1 << QStringList{"Question"};
         QTest::newRow("Yes deletes it") << "Unused" << int(QMessageBox::Yes) << 0
-                                         << QStringList{"Question", "Information"};
+                                        << QStringList{"Question", "Information"};
         QTest::newRow("a type in use is refused, no Done.")
             << "Customer" << int(QMessageBox::Yes) << 1 << QStringList{"Question", "Application Error"};
     }

@@ -222,9 +222,9 @@ private slots:
         QCOMPARE(env->shown().size(), 1);
         const MessageRequest& report = env->shown().first();
         QCOMPARE(report.title, QStringLiteral("Application Error"));
-        QVERIFY2(report.text.contains(
-                     QString("\r\nin Telvarin11/7/2013.Form4.PushButton3_Click at line %1\r\r").arg(line)),
-                 qPrintable(report.text));
+        QVERIFY2(
+            report.text.contains(QString("\r\nin Telvarin11/7/2013.Form4.PushButton3_Click at line %1\r\r").arg(line)),
+            qPrintable(report.text));
         QCOMPARE(search->ListView1->count(), 0);
         env->exec(mendIt);
         runSearch("sm");
