@@ -22,6 +22,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -159,6 +160,9 @@ ReportPreview::ReportPreview(QSize sizeTwips, QWidget* parent, Services* service
     m_scroll->setWidget(m_view);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    // The fit zooms follow the scroll area itself: the dialog is resized before its layout has
+    // given the scroll area its new size.
+    m_scroll->installEventFilter(this);
 
     auto* bar = new QHBoxLayout;
     for (QWidget* widget : std::initializer_list<QWidget*>{m_first, m_previous, pageLabel, m_pageNumber, m_pageCount,
@@ -277,7 +281,9 @@ void ReportPreview::applyZoom()
         return;
     const int choice = m_zoom->currentData().toInt();
     const QSize page = m_document->pageSizeTwips();
-    const QSize room = m_scroll->viewport()->size() - QSize(2 * PageMargin + 4, 2 * PageMargin + 4);
+    // Room for the page whether or not scroll bars show, so that a fit never flips them on and off.
+    const int bar = m_scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroll);
+    const QSize room = m_scroll->contentsRect().size() - QSize(2 * PageMargin + 4 + bar, 2 * PageMargin + 4);
     double scale = logicalDpiX() / 1440.0 * choice / 100.0;
     if (choice == FitPageWidth)
         scale = std::max(room.width(), 50) / static_cast<double>(page.width());
@@ -287,10 +293,11 @@ void ReportPreview::applyZoom()
     m_view->setScale(scale);
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event)
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    applyZoom();
+    if (watched == m_scroll && event->type() == QEvent::Resize)
+        applyZoom();
+    return QDialog::eventFilter(watched, event);
 }
 
 QPageSize ReportPreview::defaultPaper()

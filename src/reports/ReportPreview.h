@@ -80,7 +80,7 @@ public slots:
     void exportPdf();  // asks where to write the PDF
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void applyZoom();
