@@ -1,5 +1,8 @@
 #include "TelvarinApplication.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+
 #include "data/DataError.h"
 
 #include <QMessageBox>
@@ -7,7 +10,23 @@
 #include <cstdlib>
 #include <exception>
 
-TelvarinApplication::TelvarinApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+// Plain QWidget windows (the main window, the splash) are announced to assistive technology as
+// windows, the way dialogs are announced as dialogs, so that a screen reader or a test driving the
+// program from outside finds them by role.
+QAccessibleInterface* windowAccessible(const QString& className, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && widget->isWindow() && (className == QLatin1String("Form1") || className == QLatin1String("Splash")))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+}  // namespace
+
+TelvarinApplication::TelvarinApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    QAccessible::installFactory(windowAccessible);
+}
 
 bool TelvarinApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -150,6 +150,7 @@ QLabel* Form1::createCaption(int index, const QString& caption)
 {
     auto* label = new QLabel(caption, this);
     label->setObjectName(QStringLiteral("Label1_%1").arg(index));
+    label->setAccessibleDescription(label->objectName());
     label->setTextFormat(Qt::PlainText);
     label->installEventFilter(this);
     Label1[index] = label;
