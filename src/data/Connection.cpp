@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <set>
 
 namespace {
@@ -85,6 +87,41 @@ QString rowNoun(const QString& table, qint64 count)
     if (count == 1 && noun.endsWith(u's'))
         noun.chop(1);
     return noun;
+}
+
+// The first 16 bytes of the file, read through SQLite's own file layer. Closing a descriptor of our
+// own would drop every POSIX lock this process holds on the file, those of the connections already
+// open included; another program closing its connection could then check the journal into the file
+// and delete it under them. SQLite keeps such a descriptor open until its locks are gone.
+std::optional<QByteArray> readFileHeader(const QString& path, QString* error)
+{
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    sqlite3_filename name = sqlite3_create_filename(QFile::encodeName(path).constData(), "", "", 0, nullptr);
+    auto* file = static_cast<sqlite3_file*>(sqlite3_malloc64(vfs ? sqlite3_uint64(vfs->szOsFile) : 0));
+    std::optional<QByteArray> header;
+    if (!vfs || !name || !file) {
+        *error = QStringLiteral("out of memory");
+    } else {
+        std::memset(file, 0, size_t(vfs->szOsFile));
+        int flags = 0;
+        const int opened = vfs->xOpen(vfs, name, file, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &flags);
+        if (opened == SQLITE_OK) {
+            QByteArray bytes(16, '\0');
+            const int read = file->pMethods->xRead(file, bytes.data(), int(bytes.size()), 0);
+            // A file shorter than the header reads as zeros: not a database either.
+            if (read == SQLITE_OK || read == SQLITE_IOERR_SHORT_READ)
+                header = bytes;
+            else
+                *error = QString::fromUtf8(sqlite3_errstr(read));
+        } else {
+            *error = QString::fromUtf8(sqlite3_errstr(opened));
+        }
+        if (file->pMethods)
+            file->pMethods->xClose(file);
+    }
+    sqlite3_free(file);
+    sqlite3_free_filename(name);
+    return header;
 }
 
 // Connections still open when the application object goes away. The program keeps its shared
@@ -167,13 +204,13 @@ void Connection::openFile()
     // The header decides before SQLite sees the file: SQLite would happily turn an empty file into
     // a database, and a foreign file must leave this function exactly as it came.
     {
-        QFile raw(m_path);
-        if (!raw.open(QIODevice::ReadOnly))
-            throw DataError(
-                DataErrors::ReadOnly,
-                QStringLiteral("The database file '%1' cannot be read: %2.").arg(m_path, raw.errorString()));
+        QString readError;
+        const std::optional<QByteArray> header = readFileHeader(file.absoluteFilePath(), &readError);
+        if (!header)
+            throw DataError(DataErrors::ReadOnly,
+                            QStringLiteral("The database file '%1' cannot be read: %2.").arg(m_path, readError));
         static const QByteArray sqliteHeader("SQLite format 3\0", 16);
-        if (raw.read(16) != sqliteHeader)
+        if (*header != sqliteHeader)
             throw DataError(DataErrors::NotADatabase,
                             QStringLiteral("'%1' is not a Telvarin database (unrecognised format).").arg(m_path));
     }

@@ -1,6 +1,7 @@
 #include "DataTestSupport.h"
 #include "data/Recordset.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,6 +75,27 @@ private:
     int m_rc = SQLITE_ERROR;
 };
 
+// Whether another process would find the file's shared lock taken (SQLite's read lock bytes), asked
+// from a child process: locks of one's own process never conflict with oneself.
+bool sharedLockHeldByUs(const QString& path)
+{
+    const QByteArray name = path.toLocal8Bit();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int fd = ::open(name.constData(), O_RDONLY);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        probe.l_start = 0x40000002;  // SQLite's shared range follows the pending and reserved bytes
+        probe.l_len = 510;
+        const bool held = fd >= 0 && fcntl(fd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+        _exit(held ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
 }  // namespace
 
 class TestConnection : public QObject {
@@ -86,6 +108,7 @@ private slots:
     void readOnlyPlaces();
     void settingsOfEveryConnection();
     void severalConnectionsAndRelease();
+    void locksSurviveFurtherOpens();
     void lockedWhenOpening();
     void lockedWhenWriting();
     void executeErrors_data();
@@ -212,6 +235,31 @@ void TestConnection::severalConnectionsAndRelease()
         QCOMPARE(QSqlDatabase::connectionNames().size(), before + 1);
     }
     QCOMPARE(QSqlDatabase::connectionNames().size(), before);
+}
+
+// Opening another connection must not drop the locks the open ones hold: without them another
+// program that closes its own connection checkpoints the journal and removes it under them.
+void TestConnection::locksSurviveFurtherOpens()
+{
+    TempDatabase db;
+    ConnectionPtr first = db.open();
+    first->execute("INSERT INTO Contacts (FirstName) VALUES ('Ann')");
+    QVERIFY(sharedLockHeldByUs(db.path()));
+    for (int i = 0; i < 2; ++i) {
+        ConnectionPtr further = db.open();
+        QVERIFY2(sharedLockHeldByUs(db.path()), "an open of a further connection released the locks");
+        further->close();
+        QVERIFY2(sharedLockHeldByUs(db.path()), "closing a further connection released the locks");
+    }
+    // Another program's connection comes and goes; ours goes on writing.
+    {
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open_v2(db.path().toUtf8().constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+    }
+    QVERIFY(QFileInfo::exists(db.path() + "-wal"));
+    first->execute("INSERT INTO Contacts (FirstName) VALUES ('Bo')");
+    QCOMPARE(db.scalar("SELECT count(*) FROM Contacts").toInt(), 2);
 }
 
 void TestConnection::lockedWhenOpening()
