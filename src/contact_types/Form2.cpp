@@ -7,6 +7,7 @@
 #include "controls/RecordSource.h"
 #include "data/Access1.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,6 +38,7 @@ void Form2::createControls()
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setAccessibleName(QStringLiteral("Contact types"));
     DataGrid1->setAccessibleDescription(QStringLiteral("DataGrid1"));
+    DataGrid1->viewport()->installEventFilter(this);
 
     const char* captions[] = {"Delete Current Type", "Add New Type"};
     for (int index = 0; index < 2; ++index) {
@@ -93,10 +95,13 @@ void Form2::fitNameColumn()
     DataGrid1->Columns(1).setWidth(pixelsToTwips(DataGrid1->viewport()->width(), this) - 500);
 }
 
-void Form2::resizeEvent(QResizeEvent* event)
+// The grid gets its size from the layout only once the window is shown, and again whenever the
+// window is resized: the name column follows the grid's own size, not the window's.
+bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    fitNameColumn();
+    if (watched == DataGrid1->viewport() && event->type() == QEvent::Resize)
+        fitNameColumn();
+    return QDialog::eventFilter(watched, event);
 }
 
 void Form2::PushButton1_Click(int index)
@@ -128,12 +133,14 @@ void Form2::PushButton1_Click(int index)
             dc3->SyncCurrent();
         });
     } else if (choice == 1) {
-        trap(112, [&] { rsContactTypes->addNew(); });
-        trap(114, [&] { rsContactTypes->setField(1, QStringLiteral("New Type")); });
-        trap(116, [&] {
-            rsContactTypes->update();
-            dc3->SyncCurrent();
-        });
+        // Without a new row the name below would land on the type shown, over its own name.
+        if (trap(112, [&] { rsContactTypes->addNew(); })) {
+            trap(114, [&] { rsContactTypes->setField(1, QStringLiteral("New Type")); });
+            trap(116, [&] {
+                rsContactTypes->update();
+                dc3->SyncCurrent();
+            });
+        }
         trap(118, [&] {
             if (rsContacts && rsContacts->editMode() != Recordset::adEditNone)
                 rsContacts->update();

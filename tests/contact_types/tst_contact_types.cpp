@@ -1,3 +1,4 @@
+#include "app/WindowBehaviours.h"
 #include "contact_types/Form2.h"
 #include "controls/DataCombo.h"
 #include "controls/DataGrid.h"
@@ -64,6 +65,42 @@ private slots:
         QVERIFY(!window.DataGrid1->Columns(0).Visible());
         QVERIFY(window.DataGrid1->Columns(1).Visible());
         QCOMPARE(window.DataGrid1->Columns(1).Caption(), QStringLiteral("Contact Type"));
+    }
+
+    // The name column fills the grid less 500 twips once the window has its size, and follows it.
+    void nameColumnFillsTheGrid()
+    {
+        load();
+        Form2 window(env->services, main.get());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto expected = [&] { return pixelsToTwips(window.DataGrid1->viewport()->width(), &window) - 500; };
+        const int onePixel = pixelsToTwips(1, &window) + 1;
+        QVERIFY2(qAbs(window.DataGrid1->Columns(1).Width() - expected()) <= onePixel,
+                 qPrintable(QString("%1 vs %2").arg(window.DataGrid1->Columns(1).Width()).arg(expected())));
+        QVERIFY(window.DataGrid1->Columns(1).Width() > 2000);
+        window.resize(window.width() + 200, window.height());
+        QTRY_VERIFY(qAbs(window.DataGrid1->Columns(1).Width() - expected()) <= onePixel);
+    }
+
+    // A new row that cannot be started leaves the current type and its pending new name alone.
+    void failedAddKeepsTheCurrentTypesName()
+    {
+        load();
+        Form2 window(env->services, main.get());
+        window.show();
+        selectType(window, "Supplier");
+        QAbstractItemModel* model = window.DataGrid1->model();
+        model->setData(model->index(window.DataGrid1->currentIndex().row(), 1), "Vendor", Qt::EditRole);
+        // Meanwhile another program renames it: the pending rename cannot be stored, so no row can be added.
+        env->exec("UPDATE [Contact Types] SET ContactType = 'Provider' WHERE ContactTypeID = 2");
+        QTest::mouseClick(window.PushButton1[1], Qt::LeftButton);
+
+        QCOMPARE(typesNamed("New Type"), 0);
+        QCOMPARE(typesNamed("Provider"), 1);
+        QCOMPARE(rsContactTypes->field("ContactType").toString(), QStringLiteral("Vendor"));
+        QCOMPARE(env->shown().size(), 1);
+        QVERIFY2(env->shown().first().text.contains("at line 112"), qPrintable(env->shown().first().text));
     }
 
     void addTwiceGivesTwoRowsWithTheirOwnKeys()
