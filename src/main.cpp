@@ -28,5 +28,8 @@ int main(int argc, char** argv)
         return 1;
     }
     form.show();
+    // Start-up ends with the main window active, ready for the keyboard, whatever the window manager
+    // does with new windows.
+    form.activateWindow();
     return app.exec();
 }

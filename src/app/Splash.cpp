@@ -128,6 +128,9 @@ void Splash::SplashShow(Services& services)
     show();
     CentreWindow(this);
     raise();
+    // The check box is the window's one control: a keyboard user ticks it with the space bar.
+    activateWindow();
+    Check1->setFocus(Qt::ActiveWindowFocusReason);
     SplashWait(services.splashSeconds);
     hide();
 }

@@ -3,8 +3,10 @@
 #include "DisplayFormat.h"
 #include "RecordSource.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
@@ -91,6 +93,11 @@ void BoundTextBox::writeTyped(const QString& typed)
         refresh();
 }
 
+bool BoundTextBox::commitPending()
+{
+    return !m_dateBox || commitDate();
+}
+
 // Returns whether the box may be left: a date was stored, or nothing needed storing.
 bool BoundTextBox::commitDate()
 {
@@ -99,9 +106,8 @@ bool BoundTextBox::commitDate()
     const QString typed = text().trimmed();
     const QDate date = DisplayFormat::ReadDate(typed, m_format);
     if (!typed.isEmpty() && !date.isValid()) {
-        if (m_source)
-            m_source->reportError(QStringLiteral("\"%1\" is not a date.\r\nPlease type the date like this: %2.")
-                                      .arg(typed, DisplayFormat::Apply(QDate(1990, 12, 25), m_format)));
+        refuse(QStringLiteral("\"%1\" is not a date.\r\nPlease type the date like this: %2.")
+                   .arg(typed, DisplayFormat::Apply(QDate(1990, 12, 25), m_format)));
         setFocus(Qt::OtherFocusReason);
         selectAll();
         return false;
@@ -114,6 +120,49 @@ bool BoundTextBox::commitDate()
     }
     refresh();
     return true;
+}
+
+void BoundTextBox::refuse(const QString& reason)
+{
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+        if (m_source)
+            m_source->reportError(reason);
+        return;
+    }
+    // The focus is leaving for a mouse press. A window opened now would take the release with it and
+    // leave the pressed control down, to be clicked by the next release alone, without its press and
+    // so without leaving this box: a command would run on the row without the date. The press is kept
+    // from its target instead, and the reason told once the button is let go.
+    m_heldReason = reason;
+    if (!m_holdingPress) {
+        m_holdingPress = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+bool BoundTextBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only what reaches the controls is held back: the windows themselves keep track of the buttons.
+    if (!m_holdingPress || !watched->isWidgetType())
+        return QLineEdit::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton)
+                return true;
+            m_holdingPress = false;
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this, reason = m_heldReason] {
+                if (m_source)
+                    m_source->reportError(reason);
+            });
+            return true;
+        default:
+            return QLineEdit::eventFilter(watched, event);
+    }
 }
 
 void BoundTextBox::focusInEvent(QFocusEvent* event)

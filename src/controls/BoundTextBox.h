@@ -26,6 +26,10 @@ public:
 
     // Shows the current row's value again (the source calls it when the row moves or changes).
     void refresh();
+    // Passes on text typed but not yet written (a date waits until the box is left), for whoever
+    // stores the row without the box being left, such as the closing of the window. False when the
+    // text was refused: the user has been told and the box keeps the text and the focus.
+    bool commitPending();
 
 signals:
     void edited();     // the user changed the text (after it was written to the row)
@@ -35,10 +39,12 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void writeTyped(const QString& text);
     bool commitDate();
+    void refuse(const QString& reason);
     QString textFor(bool editing) const;
 
     QPointer<RecordSource> m_source;
@@ -46,6 +52,8 @@ private:
     QString m_format;
     bool m_dateBox = false;
     bool m_dateDirty = false;
+    bool m_holdingPress = false;  // a mouse press that tried to leave a refused date is kept from its target
+    QString m_heldReason;
 };
 
 // A multi-line text box bound to one field: written on every change the user makes.

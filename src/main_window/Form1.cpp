@@ -188,7 +188,11 @@ QPushButton* Form1::createButton(int index, const QString& caption)
     button->setAccessibleDescription(QStringLiteral("PushButton1_%1").arg(index));
     button->setFont(arialBold(11.25));
     button->setAutoDefault(true);  // Enter presses the button that has the focus
-    connect(button, &QPushButton::clicked, this, [this, index] { PushButton1_Click(index); });
+    connect(button, &QPushButton::clicked, this, [this, index] {
+        // The command works on the contact as typed; text that cannot go into it stops the command.
+        if (commitTypedText())
+            PushButton1_Click(index);
+    });
     PushButton1[index] = button;
     return button;
 }

@@ -40,8 +40,8 @@ public:
     void Form_Load();
     // The window became the active one coming from another window of the program.
     void Form_Activate();
-    // Closing: offers to store the edited contact. Returns false only when that store failed, so the
-    // program stays open with the edit.
+    // Closing: offers to store the edited contact. Returns false only when the edit cannot be kept (a
+    // typed date that is no date, a store that failed), so the program stays open with the edit.
     bool Form_QueryUnload();
 
     void SetFullName();
@@ -117,6 +117,8 @@ private:
     // Form1Editing.cpp
     void Text1_Change(int index);
     void Text1_LostFocus(int index);
+    // Passes on text typed into a box not yet left; false (the user told why) when it was refused.
+    bool commitTypedText();
     void showDataError(const QString& text);
 
     Services& m_services;

@@ -2,6 +2,7 @@
 
 #include "app/Services.h"
 #include "app/WindowBehaviours.h"
+#include "controls/BoundTextBox.h"
 #include "controls/RecordSource.h"
 #include "data/Access1.h"
 
@@ -45,8 +46,24 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+// A date typed into a box that has not been left has not reached the row yet, yet it is part of the
+// contact that a command or the closing works on: the window may have been closed, or the button
+// pressed through the accessibility interface or while the window was not active, all without the box
+// losing the focus.
+bool Form1::commitTypedText()
+{
+    for (QWidget* widget : Text1) {
+        if (auto* box = qobject_cast<BoundTextBox*>(widget); box && !box->commitPending())
+            return false;
+    }
+    return true;
+}
+
 bool Form1::Form_QueryUnload()
 {
+    // A date the box refuses keeps the program open with the text, as a failed store does.
+    if (!commitTypedText())
+        return false;
     if (rsContacts && rsContacts->state() == Recordset::adStateOpen &&
         rsContacts->editMode() != Recordset::adEditNone) {
         const MessageRequest request = MessageRequest::Question(

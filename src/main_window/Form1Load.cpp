@@ -176,11 +176,27 @@ void Form1::loadLabels()
     LoadLabels(Label1);
 }
 
-// Form_Activate follows the return from another window of the program, not from another application:
-// the window that had the focus in between tells which.
+// Form_Activate follows the first showing and every return from another window of the program, not
+// from another application. Returning from a modal window is known for certain by the end of the block
+// it put on this window; activation itself depends on the window manager (one that withholds the focus
+// from a new window, or none at all, never activates the window), so it only stands in for windows of
+// the program that block nothing.
 bool Form1::event(QEvent* event)
 {
     switch (event->type()) {
+        case QEvent::Show:
+            if (!m_activatedOnce) {
+                m_activatedOnce = true;
+                m_otherWindowWasActive = false;
+                Form_Activate();
+            }
+            break;
+        case QEvent::WindowUnblocked:
+            if (!isVisible())
+                break;  // a box shown while loading, or after a failed load
+            m_otherWindowWasActive = false;
+            Form_Activate();
+            break;
         case QEvent::WindowActivate:
             if (!m_activatedOnce || m_otherWindowWasActive) {
                 m_activatedOnce = true;

@@ -2,6 +2,7 @@
 #include "app/WindowBehaviours.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -207,15 +208,19 @@ void TestSplash::firstListedPicture()
 
 void TestSplash::checkBoxStoresEachClick_data()
 {
+    QTest::addColumn<bool>("keyboard");  // the space bar on the focused control instead of the mouse
     QTest::addColumn<int>("clicks");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("tick") << 1 << "1";
-    QTest::newRow("tick and untick") << 2 << "0";
-    QTest::newRow("tick, untick, tick") << 3 << "1";
+    QTest::newRow("tick") << false << 1 << "1";
+    QTest::newRow("tick and untick") << false << 2 << "0";
+    QTest::newRow("tick, untick, tick") << false << 3 << "1";
+    QTest::newRow("space bar ticks") << true << 1 << "1";
+    QTest::newRow("space bar ticks and unticks") << true << 2 << "0";
 }
 
 void TestSplash::checkBoxStoresEachClick()
 {
+    QFETCH(bool, keyboard);
     QFETCH(int, clicks);
     QFETCH(QString, stored);
     TestEnvironment env(TestEnvironment::NoDatabase);
@@ -224,14 +229,22 @@ void TestSplash::checkBoxStoresEachClick()
 
     Splash splash;
     QStringList afterEachClick;
+    QString focused;
     qint64 elapsed = 0;
     const Observed seen = showAndObserve(splash, env.services, &elapsed, [&] {
+        QWidget* focus = QApplication::focusWidget();
+        focused = focus ? focus->objectName() : QString();
         for (int i = 0; i < clicks; ++i) {
-            QTest::mouseClick(splash.Check1, Qt::LeftButton);
+            if (!keyboard)
+                QTest::mouseClick(splash.Check1, Qt::LeftButton);
+            else if (focus)
+                QTest::keyClick(focus, Qt::Key_Space);
             afterEachClick.append(storedShowAgain().toString());
         }
     });
     QVERIFY(seen.visible);
+    // The window's one control has the keyboard while the window is up.
+    QCOMPARE(focused, QString("Check1"));
     QCOMPARE(afterEachClick.size(), clicks);
     for (int i = 0; i < clicks; ++i)
         QCOMPARE(afterEachClick[i], QString(i % 2 == 0 ? "1" : "0"));

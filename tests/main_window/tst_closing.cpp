@@ -12,6 +12,8 @@ private slots:
     void failedStoreKeepsTheProgramOpen();
     void newContactWithoutEditsAsksNothing();
     void callNotesAreKeptOnClosing();
+    void dateTypedJustBeforeClosing_data();
+    void dateTypedJustBeforeClosing();
 };
 
 void TestClosing::closing_data()
@@ -104,6 +106,53 @@ void TestClosing::callNotesAreKeptOnClosing()
     QCOMPARE(w.env.shown().size(), 0);
     QCOMPARE(w.programEnds, 1);
     QCOMPARE(w.env.scalar("SELECT Notes FROM Calls").toString(), QString("last words"));
+}
+
+// A date box passes its text on when it is left; closing the window does not leave it.
+void TestClosing::dateTypedJustBeforeClosing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<QString>("storedAfter");
+    QTest::newRow("a date is part of the edit") << "25/12/1990" << true << "1990-12-25";
+    QTest::newRow("a date emptied is part of the edit") << "" << true << "";
+    QTest::newRow("no date keeps the program open") << "31/02/abc" << false << "1970-01-02";
+}
+
+void TestClosing::dateTypedJustBeforeClosing()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, ends);
+    QFETCH(QString, storedAfter);
+    MainWindow w;
+    w.addContact({{"FirstName", "Al"}, {"LastName", "One"}, {"Birthdate", "1970-01-02"}});
+    QVERIFY(w.load());
+    w.form->SSTab1->setCurrentIndex(2);
+    w.retype(w.box(22), typed);
+    QVERIFY(w.box(22)->hasFocus());
+    w.env.answer(QMessageBox::Yes);
+
+    w.form->close();
+    QCOMPARE(w.programEnds, ends ? 1 : 0);
+    QCOMPARE(w.env.scalar("SELECT coalesce(Birthdate, '') FROM Contacts").toString(), storedAfter);
+    QCOMPARE(w.env.shown().size(), 1);
+    const MessageRequest& shown = w.env.shown().first();
+    if (ends) {
+        QCOMPARE(shown.title, QString("Question"));
+        QVERIFY(shown.text.startsWith("  Contact is changed.\r\n"));
+        return;
+    }
+    // Refused with its reason; the text stays for the user to correct, and nothing was asked.
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QVERIFY2(shown.text.contains(typed), qPrintable(shown.text));
+    QVERIFY(w.form->isVisible());
+    QCOMPARE(w.box(22)->text(), typed);
+
+    w.retype(w.box(22), "01/03/1971");
+    w.env.answer(QMessageBox::Yes);
+    w.form->close();
+    QCOMPARE(w.programEnds, 1);
+    QCOMPARE(w.env.scalar("SELECT Birthdate FROM Contacts").toString(), QString("1971-03-01"));
 }
 
 QTEST_MAIN(TestClosing)

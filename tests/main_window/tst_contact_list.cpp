@@ -18,6 +18,7 @@ private slots:
     void sameNamedContactsShowTheirOwnCalls();
     void oneContactIsSelectedAndCurrent();
     void activationAppliesStoredCaptions();
+    void captionsApplyWhateverTheWindowManagerDoes();
     void layoutNamesEveryControl();
 };
 
@@ -210,6 +211,35 @@ void TestContactList::activationAppliesStoredCaptions()
     w.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
     QTRY_COMPARE(w.form->Label1[15]->text(), QString("Town:"));
+}
+
+// A window manager may hold the focus back from a new window, or not hand it back when a modal window
+// goes (or there may be none): the first showing and the return from a modal window apply the captions
+// all the same, at once.
+void TestContactList::captionsApplyWhateverTheWindowManagerDoes()
+{
+    MainWindow w;
+    w.addContact("A", "B");
+    {
+        QSettings settings("Quillmere", "Telvarin");
+        settings.setValue("Telvarin/Label 16", "Province:");
+    }
+    w.form = std::make_unique<Form1>(w.env.services);
+    w.form->Form_Load();
+    QCOMPARE(w.form->Label1[16]->text(), QString("State:"));
+    w.form->show();
+    QCOMPARE(w.form->Label1[16]->text(), QString("Province:"));
+
+    QDialog other(w.form.get());
+    other.setWindowModality(Qt::ApplicationModal);
+    other.show();
+    {
+        QSettings settings("Quillmere", "Telvarin");
+        settings.setValue("Telvarin/Label 15", "Town:");
+    }
+    QCOMPARE(w.form->Label1[15]->text(), QString("City:"));
+    other.close();
+    QCOMPARE(w.form->Label1[15]->text(), QString("Town:"));
 }
 
 void TestContactList::layoutNamesEveryControl()

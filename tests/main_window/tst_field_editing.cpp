@@ -3,6 +3,7 @@
 #include "app/WindowBehaviours.h"
 #include "data/Access1.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QTabWidget>
 
@@ -16,6 +17,8 @@ private slots:
     void pointerFollowsTheControls();
     void busyPointerStays();
     void doubleClickOnACaptionRenamesCaptions();
+    void refusedDateKeepsTheClickFromItsCommand_data();
+    void refusedDateKeepsTheClickFromItsCommand();
 };
 
 void TestFieldEditing::nameLabelsFollowTheNameBoxes_data()
@@ -141,6 +144,75 @@ void TestFieldEditing::doubleClickOnACaptionRenamesCaptions()
     QVERIFY(w.load());
     QTest::mouseDClick(w.form->Label1[16], Qt::LeftButton);
     QCOMPARE(w.openedWindows, QStringList({"Edit Labels"}));
+}
+
+// Text that is no date, left for a click on a command: the command does not run on the row without the
+// date, and the reason comes once the mouse button is let go (a window opened while it is held would
+// take its release and leave the button pressed, to be clicked later by a release alone). A button
+// pressed through the accessibility interface leaves the box without the focus moving: the same holds.
+void TestFieldEditing::refusedDateKeepsTheClickFromItsCommand_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("viaAction");
+    QTest::newRow("Save Contact") << 6 << "31/02/abc" << false;
+    QTest::newRow("Create New Contact") << 3 << "bad" << false;
+    QTest::newRow("Delete Current Contact") << 2 << "12/13/1990" << false;
+    QTest::newRow("Save Contact, pressed by a screen reader") << 6 << "31/02/abc" << true;
+    QTest::newRow("Create New Contact, pressed by a screen reader") << 3 << "bad" << true;
+}
+
+void TestFieldEditing::refusedDateKeepsTheClickFromItsCommand()
+{
+    QFETCH(int, button);
+    QFETCH(QString, typed);
+    QFETCH(bool, viaAction);
+    MainWindow w;
+    const int type = w.addType("Friend");
+    w.addContact({{"FirstName", "Al"},
+                  {"LastName", "One"},
+                  {"Birthdate", "1970-01-02"},
+                  {"ContactTypeID", QString::number(type)}});
+    QVERIFY(w.load());
+    w.form->SSTab1->setCurrentIndex(2);
+    w.retype(w.box(22), typed);
+    const auto press = [&] {
+        if (!viaAction) {
+            QTest::mouseClick(w.button(button), Qt::LeftButton);
+            return;
+        }
+        QAccessibleActionInterface* action = QAccessible::queryAccessibleInterface(w.button(button))->actionInterface();
+        QVERIFY(action);
+        action->doAction(QAccessibleActionInterface::pressAction());
+        QTest::qWait(300);  // the button shows itself pressed for a moment before it clicks
+    };
+
+    press();
+    QTRY_COMPARE(w.env.shown().size(), 1);
+    QTest::qWait(20);
+    QCOMPARE(w.env.shown().size(), 1);
+    QCOMPARE(w.env.shown().first().title, QString("Error"));
+    QVERIFY(w.env.shown().first().text.contains(typed));
+    QCOMPARE(w.env.scalar("SELECT count(*) FROM Contacts").toInt(), 1);
+    QCOMPARE(w.env.scalar("SELECT Birthdate FROM Contacts").toString(), QString("1970-01-02"));
+    QVERIFY(w.box(22)->hasFocus());
+    QCOMPARE(w.box(22)->text(), typed);
+    QVERIFY(!w.button(button)->isDown());
+
+    // Corrected, the next press takes the date along and runs the command.
+    w.retype(w.box(22), "01/03/1971");
+    w.env.answer(QMessageBox::No);
+    press();
+    QStringList titles;
+    for (const MessageRequest& shown : w.env.shown())
+        titles << shown.title;
+    QCOMPARE(titles, QStringList({"Error"}) + (button == 2   ? QStringList({"Question"})
+                                               : button == 6 ? QStringList({"Information"})
+                                                             : QStringList()));
+    QCOMPARE(w.env.scalar("SELECT count(*) FROM Contacts").toInt(), button == 3 ? 2 : 1);
+    if (button != 2)  // stored by the save, or by the move to the new contact
+        QCOMPARE(w.env.scalar("SELECT Birthdate FROM Contacts WHERE FirstName = 'Al'").toString(),
+                 QString("1971-03-01"));
 }
 
 QTEST_MAIN(TestFieldEditing)
