@@ -158,6 +158,8 @@ void DataGrid::followSource()
     const int row = recordset ? recordset->currentIndex() : -1;
     if (currentIndex().isValid() && currentIndex().row() == row)
         return;
+    if (row < 0 && currentIndex().isValid() && recordsetModel()->isAddNewRow(currentIndex().row()))
+        return;  // on the new-row line, which stands on no record
     m_following = true;
     if (row >= 0 && row < model()->rowCount()) {
         const int column = currentIndex().isValid() ? currentIndex().column() : 0;
@@ -176,10 +178,15 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (m_following || !m_source || !current.isValid() || current.row() == previous.row())
         return;
     const RecordsetModel* model = recordsetModel();
-    if (!model || model->isAddNewRow(current.row()))
+    if (!model)
         return;
     try {
-        m_source->moveTo(current.row());
+        // The new-row line stands on no record yet: the source leaves its row, so that nothing bound
+        // to it (a notes box, a delete command) acts on a call the grid no longer shows as selected.
+        if (model->isAddNewRow(current.row()))
+            m_source->movePastEnd();
+        else
+            m_source->moveTo(current.row());
     } catch (const DataError& error) {
         m_source->reportError(error.description());
         m_source->SyncCurrent();

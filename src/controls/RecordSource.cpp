@@ -113,6 +113,13 @@ void RecordSource::moveTo(int storeIndex)
     SyncCurrent();
 }
 
+void RecordSource::movePastEnd()
+{
+    if (m_recordset && m_recordset->currentIndex() >= 0)
+        m_recordset->setCurrentIndex(m_recordset->rowCountInStore());
+    SyncCurrent();
+}
+
 void RecordSource::SyncCurrent()
 {
     const int index = m_recordset ? m_recordset->currentIndex() : -1;

@@ -51,6 +51,8 @@ public:
     void moveNext();
     void moveLast();
     void moveTo(int storeIndex);
+    // Leaves the current row (storing it first): the record set stands past its last row.
+    void movePastEnd();
     // Tells the bound controls that the record set was moved by someone else.
     void SyncCurrent();
 

@@ -20,6 +20,7 @@ private slots:
     void deleteWithoutCallsAsksNothing();
     void notesAreStoredWhenTheGridMoves();
     void notesAreKeptWhenAnotherContactIsShown();
+    void newRowLineStandsOnNoCall();
 };
 
 void TestCallLog::gridShowsTheCallColumns()
@@ -185,6 +186,35 @@ void TestCallLog::notesAreKeptWhenAnotherContactIsShown()
     w.clickRow(1);
     QCOMPARE(w.env.scalar("SELECT Notes FROM Calls").toString(), QString("typed, then another contact clicked"));
     QCOMPARE(w.gridColumn("Subject"), QStringList());
+}
+
+// On the new-row line no call is selected: the notes box takes nothing and Delete Current Call deletes
+// nothing, instead of acting on the call the grid showed before.
+void TestCallLog::newRowLineStandsOnNoCall()
+{
+    MainWindow w;
+    const int key = w.addContact("Al", "One");
+    w.addCall(key, "2026-03-02", "09:30:00", "only");
+    QVERIFY(w.load());
+    w.form->SSTab1->setCurrentIndex(1);
+    DataGrid* grid = w.form->DataGrid1;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(1, grid->Columns("Subject").index())).center());
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QVERIFY(w.form->CallNotes->isReadOnly());
+    QTest::keyClicks(w.form->CallNotes, "meant for the new call");
+
+    w.env.answer(QMessageBox::Yes);
+    QTest::mouseClick(w.button(0), Qt::LeftButton);
+    QCOMPARE(w.env.shown().size(), 1);
+    QCOMPARE(w.env.shown().first().title, QString("Application Error"));
+    QCOMPARE(w.env.scalar("SELECT count(*) FROM Calls").toInt(), 1);
+    QVERIFY(w.env.scalar("SELECT Notes FROM Calls").isNull());
+
+    // Back on the call, it is current again and its notes can be typed.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, grid->Columns("Subject").index())).center());
+    QVERIFY(!w.form->CallNotes->isReadOnly());
 }
 
 QTEST_MAIN(TestCallLog)
