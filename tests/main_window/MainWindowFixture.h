@@ -100,6 +100,14 @@ struct MainWindow {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
+    // Clicks a call's subject cell in the call grid, as a user choosing that call.
+    void clickCall(int row) const
+    {
+        DataGrid* grid = form->DataGrid1;
+        const QRect cell = grid->visualRect(grid->model()->index(row, grid->Columns("Subject").index()));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
     QStringList listRow(int row) const
     {
         QStringList cells;

@@ -123,9 +123,7 @@ void TestCallLog::deleteCall()
     w.addCall(key, "2026-03-03", "14:05:00", "victim");
     QVERIFY(w.load());
     w.form->SSTab1->setCurrentIndex(1);
-    DataGrid* grid = w.form->DataGrid1;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(1, grid->Columns("Subject").index())).center());
+    w.clickCall(1);
 
     w.env.answer(QMessageBox::StandardButton(answer));
     QTest::mouseClick(w.button(0), Qt::LeftButton);
@@ -166,9 +164,7 @@ void TestCallLog::notesAreStoredWhenTheGridMoves()
     QTest::keyClicks(w.form->CallNotes, "Call back Friday.");
     QCOMPARE(w.env.scalar("SELECT count(Notes) FROM Calls").toInt(), 0);
 
-    DataGrid* grid = w.form->DataGrid1;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(1, grid->Columns("Subject").index())).center());
+    w.clickCall(1);
     QCOMPARE(w.env.scalar("SELECT Notes FROM Calls WHERE Subject = 'first'").toString(),
              QString("Asked for a quote.\nCall back Friday."));
     QCOMPARE(w.form->CallNotes->text(), QString());
@@ -198,8 +194,7 @@ void TestCallLog::newRowLineStandsOnNoCall()
     QVERIFY(w.load());
     w.form->SSTab1->setCurrentIndex(1);
     DataGrid* grid = w.form->DataGrid1;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(1, grid->Columns("Subject").index())).center());
+    w.clickCall(1);
     QCOMPARE(grid->currentIndex().row(), 1);
     QVERIFY(w.form->CallNotes->isReadOnly());
     QTest::keyClicks(w.form->CallNotes, "meant for the new call");
@@ -212,8 +207,7 @@ void TestCallLog::newRowLineStandsOnNoCall()
     QVERIFY(w.env.scalar("SELECT Notes FROM Calls").isNull());
 
     // Back on the call, it is current again and its notes can be typed.
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(grid->model()->index(0, grid->Columns("Subject").index())).center());
+    w.clickCall(0);
     QVERIFY(!w.form->CallNotes->isReadOnly());
 }
 
