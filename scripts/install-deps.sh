@@ -2,6 +2,7 @@
 # Installs the Debian 12 packages Telvarin needs to build, run and test, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake xdotool qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libcups2-dev
+          libqt6sql6-psql libpq-dev postgresql-15
           xvfb xauth poppler-utils cups printer-driver-cups-pdf)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,3 +1,4 @@
+#include "app/ServerLogin.h"
 #include "app/Services.h"
 #include "app/TelvarinApplication.h"
 #include "data/Access1.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
 
     Form1 form(services);
     try {
+        ChooseDatabase(services);
         form.Form_Load();
     } catch (...) {
         // The load has no trap of its own: the failure is reported with its number and description

@@ -26,4 +26,11 @@ void SaveSetting(const QString& key, const QString& value)
     settings.setValue(key, value);
 }
 
+QString DatabaseServer()
+{
+    QSettings settings(QString::fromLatin1(Organisation), QString::fromLatin1(Application));
+    settings.beginGroup(QStringLiteral("Database"));
+    return settings.value(QStringLiteral("Server")).toString().trimmed();
+}
+
 }  // namespace AppSettings

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QUrl>
 #include <bit>
 #include <memory>
@@ -42,6 +44,18 @@ Services Services::real()
         } catch (...) {
             // The page is a courtesy; no failure to show it concerns the user.
         }
+    };
+    services.askPassword = [](QWidget* parent, const QString& title, const QString& label) -> std::optional<QString> {
+        QInputDialog dialog(parent);
+        dialog.setObjectName(QStringLiteral("PasswordDialog"));
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(label);
+        dialog.setTextEchoMode(QLineEdit::Password);
+        dialog.setAccessibleName(title);
+        dialog.setAccessibleDescription(QStringLiteral("PasswordDialog"));
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return dialog.textValue();
     };
     services.splashSeconds = 4.0;
     return services;

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // One message box as the program asks for it; tests read these back in order.
 struct MessageRequest {
@@ -41,6 +42,8 @@ struct Services {
     std::function<double()> random;  // uniform in [0, 1)
     // Opens a web address with the desktop's default handler, never waiting for it.
     std::function<void(const QString& address)> openWebPage;
+    // Asks for a password (masked): the text typed, or nothing when the person cancelled.
+    std::function<std::optional<QString>(QWidget* parent, const QString& title, const QString& label)> askPassword;
     // Seconds the splash window stays up.
     double splashSeconds = 4.0;
 

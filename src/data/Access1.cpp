@@ -1,5 +1,7 @@
 #include "Access1.h"
 
+#include "PostgresBackend.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -7,6 +9,12 @@ QString& programFolderOverride()
 {
     static QString folder;
     return folder;
+}
+
+QString& serverOverride()
+{
+    static QString uri;
+    return uri;
 }
 }  // namespace
 
@@ -28,9 +36,25 @@ QString defaultDatabasePath()
     return programFolder() + QStringLiteral("/Contacts.mdb");
 }
 
+QString server()
+{
+    return serverOverride();
+}
+
+void setServer(const QString& uri)
+{
+    serverOverride() = uri.trimmed();
+}
+
+void setServerPassword(const QString& password)
+{
+    PostgresBackend::setSessionPassword(password);
+}
+
 QString BuildConnectionString(const QString& databasePath, const QString& /*unused*/)
 {
-    const QString path = databasePath.isEmpty() ? defaultDatabasePath() : databasePath;
+    const QString path =
+        databasePath.isEmpty() ? (server().isEmpty() ? defaultDatabasePath() : server()) : databasePath;
     // right(5) of a shorter path is the whole path, as the rule asks.
     const bool ace = path.right(5).toLower() == QLatin1String("accdb");
     const QString provider = ace ? QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source=")

@@ -15,9 +15,17 @@ void setProgramFolder(const QString& folder);  // empty: back to the executable'
 // Program folder + "/Contacts.mdb" (the platform's separator).
 QString defaultDatabasePath();
 
+// The office's database server (a postgresql:// address) the program uses instead of the file;
+// empty: the file. Set once at start-up from the settings.
+QString server();
+void setServer(const QString& uri);
+// The password asked for at start-up when the server wants one nobody gave; memory only.
+void setServerPassword(const QString& password);
+
 // "PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=<path>;Persist Security Info=False", or the ACE
 // provider text when the path's last five characters, lower-cased, are "accdb". The second
-// argument is accepted and has no effect. Cannot fail.
+// argument is accepted and has no effect. Cannot fail. Without a path and with a server chosen,
+// the data source is the server's address.
 QString BuildConnectionString(const QString& databasePath = QString(), const QString& unused = QString());
 
 // A new, open connection on the text of BuildConnectionString(); throws DataError.

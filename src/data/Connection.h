@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backend.h"
 #include "DataError.h"
 
 #include <QSqlDatabase>
@@ -8,13 +9,13 @@
 #include <QVariantList>
 #include <memory>
 
-// An open link to one Contacts.mdb. Both provider texts of the connection string (the Jet and the
-// ACE provider, optionally behind the shape provider) are mapped onto SQLite: the "Data Source" is
-// the SQLite file. Every connection is a QSqlDatabase of its own (unique name), with foreign keys
-// on, WAL journaling, a busy timeout and a Unicode case-folding `like` registered on the handle.
+// An open link to the contacts database. Both provider texts of the connection string (the Jet and
+// the ACE provider, optionally behind the shape provider) are understood; the "Data Source" names
+// the store: the path of a Contacts.mdb (a SQLite file) or a postgresql:// address of a server.
+// Which backend serves it is this class's business: callers see the same semantics on both.
 //
-// Opening never creates, truncates or alters the file: a missing file, a file that is not a
-// SQLite database with our tables, or a locked file throws DataError.
+// Opening never creates, truncates or alters the store: a missing file or database, one without
+// our tables, a locked file or a refused login throws DataError.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
     enum StateValue { adStateClosed = 0, adStateOpen = 1 };
@@ -32,32 +33,23 @@ public:
     const QString& connectionText() const { return m_text; }
     QString provider() const { return m_provider; }  // e.g. "Microsoft.Jet.OLEDB.4.0"
     bool isShape() const { return m_shape; }         // opened with PROVIDER=MSDataShape
-    QString databasePath() const { return m_path; }
+    QString databasePath() const { return m_path; }  // the file, or the server's address
+    bool isServer() const;
 
-    // Runs Jet SQL (translated for SQLite) with bound values; throws DataError on failure.
+    // Runs Jet SQL (translated for the store) with bound values; throws DataError on failure.
     QSqlQuery execute(const QString& jetSql, const QVariantList& binds = {});
 
-    QSqlDatabase& database() { return m_db; }
-    void* sqliteHandle() const;  // sqlite3*, for the raw C API
+    QSqlDatabase& database();
+    // The store behind the connection; throws DataError NotOpen when closed.
+    Backend& backend() const;
 
-    // The data layer's own statements, already in SQLite's dialect, through the C API: returns the
-    // number of rows changed. Throws DataError.
-    int executeNative(const QString& sqliteSql, const QVariantList& binds = {});
-    qint64 lastInsertRowid() const;
-    // A failure of the store as a DataError a user can act on: a number and a plain description
-    // (a refused delete names how many rows still use the row). `sqliteSql` and `binds` are the
-    // failed statement's, used to describe it.
-    DataError storeError(int extendedCode, const QString& storeMessage, const QString& sqliteSql = QString(),
-                         const QVariantList& binds = {});
+    // The data layer's own statements ("double-quoted" names, ? for values): rows changed.
+    int executeNative(const QString& sql, const QVariantList& binds = {});
     // How long a statement waits for another connection's lock before it fails with Locked.
     static int busyTimeoutMs() { return 3000; }
 
 private:
-    void openFile();
-    QString describeDeleteRefusal(const QString& sqliteSql, const QVariantList& binds);
-
-    QSqlDatabase m_db;
-    QString m_name;
+    std::unique_ptr<Backend> m_backend;
     QString m_text;
     QString m_provider;
     QString m_path;

@@ -39,4 +39,7 @@ constexpr int Constraint = 3022;         // other constraint failures of the sto
 constexpr int Store = 3146;              // any other failure reported by the store
 constexpr int NotUpdatable = 3251;       // a read-only record set asked to change a row
 constexpr int AlreadyExists = 3204;      // a database file that is to be created exists already
+constexpr int LoginRefused = 3029;       // the server refused the user name or password
+constexpr int PasswordNeeded = 3028;     // the server asks for a password nobody gave
+constexpr int ServerUnreachable = 3151;  // the database server cannot be reached
 }  // namespace DataErrors

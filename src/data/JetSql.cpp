@@ -156,6 +156,96 @@ QString toSqlite(const QString& jetSql)
     return out;
 }
 
+QString toPostgres(const QString& jetSql, const QHash<QString, QString>& names, bool icu)
+{
+    const QList<Token> tokens = tokenize(jetSql, Dialect::Jet);
+    int last = tokens.size();
+    while (last > 0 && (tokens[last - 1].kind == Token::Space ||
+                        (tokens[last - 1].kind == Token::Symbol && tokens[last - 1].text == u";")))
+        --last;
+
+    // Pieces of the output, one per token, so that `like` can take back its left operand.
+    QStringList out;
+    const auto nextSolid = [&](int from) {
+        while (from < last && tokens[from].kind == Token::Space)
+            ++from;
+        return from;
+    };
+    const auto lastSolid = [&out](int before) {
+        int i = before - 1;
+        while (i >= 0 && out[i].trimmed().isEmpty())
+            --i;
+        return i;
+    };
+    const auto piece = [&](int i) -> QString {
+        const Token& token = tokens[i];
+        switch (token.kind) {
+            case Token::Name:
+                return quoteName(names.value(token.text.toLower(), token.text));
+            case Token::String:
+                return quoteString(token.text);
+            case Token::Word: {
+                const int after = nextSolid(i + 1);
+                const bool call = after < last && tokens[after].kind == Token::Symbol && tokens[after].text == u"(";
+                const auto known = names.constFind(token.text.toLower());
+                if (!call && known != names.constEnd())
+                    return quoteName(*known);
+                return token.text;
+            }
+            default:
+                return token.text;
+        }
+    };
+    const QString folded =
+        icu ? QStringLiteral("lower((%1)::text COLLATE \"und-x-icu\")") : QStringLiteral("lower((%1)::text)");
+    for (int i = 0; i < last; ++i) {
+        const Token& token = tokens[i];
+        if (isWord(token, "DISTINCTROW")) {
+            if (i + 1 < last && tokens[i + 1].kind == Token::Space)
+                ++i;
+            continue;
+        }
+        if (!isWord(token, "LIKE")) {
+            out.append(piece(i));
+            continue;
+        }
+        // The left operand: a name, qualified or not, a value or a bound ?; NOT stays before the test.
+        int end = lastSolid(out.size());
+        QString negation;
+        if (end >= 0 && out[end].compare(u"NOT", Qt::CaseInsensitive) == 0) {
+            negation = QStringLiteral("NOT ");
+            end = lastSolid(end);
+        }
+        int start = end;
+        while (start >= 2 && out[start - 1] == u"." && !out[start - 2].trimmed().isEmpty())
+            start -= 2;
+        if (start < 0) {
+            out.append(token.text);
+            continue;
+        }
+        const QString left = out.mid(start, end - start + 1).join(QString());
+        while (out.size() > start)
+            out.removeLast();
+        // The right operand, qualified the same way.
+        int r = nextSolid(i + 1);
+        QString right;
+        if (r < last) {
+            right = piece(r);
+            while (r + 2 < last && tokens[r + 1].kind == Token::Symbol && tokens[r + 1].text == u"." &&
+                   tokens[r + 2].kind != Token::Space) {
+                right += u'.' + piece(r + 2);
+                r += 2;
+            }
+        }
+        const int after = nextSolid(r + 1);
+        const bool ownEscape = after < last && isWord(tokens[after], "ESCAPE");
+        out.append(negation + folded.arg(left) + QStringLiteral(" LIKE ") + folded.arg(right) +
+                   (ownEscape ? QString() : QStringLiteral(" ESCAPE ''")));
+        i = r;
+    }
+    return out.join(QString());
+}
+
 std::optional<SingleTable> singleTableOf(const QString& sqliteSql)
 {
     QList<Token> tokens;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -26,6 +27,12 @@ QList<Token> tokenize(const QString& sql, Dialect dialect = Dialect::Jet);
 // The SQLite text of one Jet statement: names quoted with double quotes, strings with single
 // quotes, DISTINCTROW and a trailing semicolon dropped, everything else unchanged.
 QString toSqlite(const QString& jetSql);
+
+// The PostgreSQL text of one Jet statement. Names (bare or quoted, any letter case) that the
+// database knows are written as it spells them (`names`: lower-cased → spelled), quoted; `a like b`
+// compares lower-cased text with no escape character, every alphabet folded (through the ICU
+// collation when the server has it), so % and _ stay the only wildcards as in the file.
+QString toPostgres(const QString& jetSql, const QHash<QString, QString>& names, bool icu);
 
 // "name" with inner double quotes doubled.
 QString quoteName(const QString& name);

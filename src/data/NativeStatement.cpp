@@ -5,10 +5,10 @@
 #include <QDateTime>
 #include <QTime>
 
-NativeStatement::NativeStatement(Connection& connection, const QString& sqliteSql, const QVariantList& binds)
-    : m_connection(connection), m_sql(sqliteSql), m_binds(binds)
+NativeStatement::NativeStatement(SqliteBackend& backend, const QString& sqliteSql, const QVariantList& binds)
+    : m_backend(backend), m_sql(sqliteSql), m_binds(binds)
 {
-    m_handle = static_cast<sqlite3*>(connection.sqliteHandle());
+    m_handle = backend.handle();
     if (!m_handle)
         throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
     const QByteArray utf8 = sqliteSql.toUtf8();
@@ -18,7 +18,7 @@ NativeStatement::NativeStatement(Connection& connection, const QString& sqliteSq
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw m_connection.storeError(code, message, m_sql, m_binds);
+        throw m_backend.storeError(code, message, m_sql, m_binds);
     }
     for (int i = 0; i < binds.size(); ++i)
         BindValue(m_stmt, i + 1, binds[i]);
@@ -40,7 +40,7 @@ bool NativeStatement::next()
     const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
     // Releases the statement's locks before the connection looks around to describe the failure.
     sqlite3_reset(m_stmt);
-    throw m_connection.storeError(code, message, m_sql, m_binds);
+    throw m_backend.storeError(code, message, m_sql, m_binds);
 }
 
 int NativeStatement::changes() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Connection.h"
+#include "SqliteBackend.h"
 
 #include <QString>
 #include <QVariant>
@@ -9,12 +9,11 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One prepared statement on a connection's SQLite handle. The record sets read and write through
-// the C API directly: a QVariant per cell through QSqlQuery costs several times the reading itself.
+// One prepared statement on the SQLite file's handle.
 class NativeStatement {
 public:
-    // Prepares and binds; throws DataError (the store's failure, described by the connection).
-    NativeStatement(Connection& connection, const QString& sqliteSql, const QVariantList& binds = {});
+    // Prepares and binds; throws DataError (the store's failure, described by the backend).
+    NativeStatement(SqliteBackend& backend, const QString& sqliteSql, const QVariantList& binds = {});
     ~NativeStatement();
     NativeStatement(const NativeStatement&) = delete;
     NativeStatement& operator=(const NativeStatement&) = delete;
@@ -26,7 +25,7 @@ public:
     sqlite3* handle() const { return m_handle; }
 
 private:
-    Connection& m_connection;
+    SqliteBackend& m_backend;
     sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
     QString m_sql;

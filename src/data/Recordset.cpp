@@ -1,31 +1,11 @@
 #include "Recordset.h"
 
 #include "JetSql.h"
-#include "NativeStatement.h"
 #include "RowStore.h"
 
-#include <sqlite3.h>
 #include <QRegularExpression>
 
 namespace {
-
-QString columnText(sqlite3_stmt* statement, const char* (*read)(sqlite3_stmt*, int), int column)
-{
-    const char* text = read(statement, column);
-    return text ? QString::fromUtf8(text) : QString();
-}
-
-// The name as the store spells it when `name` is a table (not a view) of the database.
-std::optional<QString> realTable(Connection& connection, const QString& name)
-{
-    NativeStatement statement(connection,
-                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? "
-                                             "COLLATE NOCASE"),
-                              {name});
-    if (!statement.next())
-        return std::nullopt;
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
-}
 
 struct Loaded {
     std::vector<RowStore::Column> columns;
@@ -172,56 +152,66 @@ void Recordset::open(const QString& source, ConnectionPtr connection, CursorType
 
 void Recordset::load(const std::shared_ptr<RowStore>& store)
 {
-    Connection& connection = *m_connection;
+    Backend& backend = m_connection->backend();
     const bool forWriting = m_lock != adLockReadOnly;
     Loaded loaded;
     QString sql;
-    QString fallback;  // the same query without the injected rowid
+    QString fallback;  // the same query without the injected key
 
+    // Only the key's name can fail here (a table without one): such rows are read, read-only.
+    const auto keyOf = [&backend](const QString& table) -> std::optional<QString> {
+        try {
+            return backend.keyExpression(table);
+        } catch (const DataError&) {
+            return std::nullopt;
+        }
+    };
     if (const auto table = JetSql::tableNameOf(m_source)) {
-        const auto canonical = realTable(connection, *table);
+        const auto canonical = backend.realTable(*table);
         fallback = QStringLiteral("SELECT * FROM ") + JetSql::quoteName(canonical.value_or(*table));
-        if (forWriting && canonical) {
-            sql = QStringLiteral("SELECT rowid, * FROM ") + JetSql::quoteName(*canonical);
+        const auto key = canonical ? keyOf(*canonical) : std::nullopt;
+        if (forWriting && key) {
+            sql = QStringLiteral("SELECT %1, * FROM %2").arg(*key, JetSql::quoteName(*canonical));
             loaded.baseTable = *canonical;
         }
     } else {
-        fallback = JetSql::toSqlite(m_source);
+        fallback = backend.translate(m_source);
         if (forWriting) {
             if (const auto single = JetSql::singleTableOf(fallback)) {
-                if (const auto canonical = realTable(connection, single->table)) {
-                    sql = fallback.left(single->selectListStart) + u' ' + JetSql::quoteName(single->qualifier) +
-                          QStringLiteral(".rowid,") + fallback.mid(single->selectListStart);
-                    loaded.baseTable = *canonical;
+                if (const auto canonical = backend.realTable(single->table)) {
+                    if (const auto key = keyOf(*canonical)) {
+                        sql = fallback.left(single->selectListStart) + u' ' + JetSql::quoteName(single->qualifier) +
+                              u'.' + *key + u',' + fallback.mid(single->selectListStart);
+                        loaded.baseTable = *canonical;
+                    }
                 }
             }
         }
     }
 
-    std::unique_ptr<NativeStatement> statement;
+    std::unique_ptr<RowCursor> cursor;
     if (!sql.isEmpty()) {
         try {
-            statement = std::make_unique<NativeStatement>(connection, sql);
+            cursor = backend.query(sql);
             loaded.hasRowid = true;
         } catch (const DataError&) {
             // A table without rowid, an alias the rewrite did not foresee: read it, read-only.
             loaded.baseTable.clear();
         }
     }
-    if (!statement)
-        statement = std::make_unique<NativeStatement>(connection, fallback);
-    sqlite3_stmt* st = statement->get();
+    if (!cursor)
+        cursor = backend.query(fallback);
 
     const int first = loaded.hasRowid ? 1 : 0;
-    const int count = sqlite3_column_count(st) - first;
+    const int count = cursor->columnCount() - first;
     bool allWritable = loaded.hasRowid && count > 0;
     for (int i = 0; i < count; ++i) {
+        const RowCursor::ColumnInfo info = cursor->columnInfo(first + i);
         RowStore::Column column;
-        column.name = columnText(st, sqlite3_column_name, first + i);
-        column.kind = KindOfDeclaredType(columnText(st, sqlite3_column_decltype, first + i));
-        const QString table = columnText(st, sqlite3_column_table_name, first + i);
-        if (loaded.hasRowid && table.compare(loaded.baseTable, Qt::CaseInsensitive) == 0)
-            column.originColumn = columnText(st, sqlite3_column_origin_name, first + i);
+        column.name = info.name;
+        column.kind = info.kind;
+        if (loaded.hasRowid && info.originTable.compare(loaded.baseTable, Qt::CaseInsensitive) == 0)
+            column.originColumn = info.originColumn;
         if (column.originColumn.isEmpty())
             allWritable = false;  // an expression or another table's column: rows cannot be written back
         loaded.columns.push_back(std::move(column));
@@ -232,8 +222,8 @@ void Recordset::load(const std::shared_ptr<RowStore>& store)
     // Columns first: encoding a row needs to know them. Nothing is committed until every row is read.
     RowStore reader;
     reader.setColumns(loaded.columns);
-    while (statement->next())
-        loaded.rows.push_back(reader.encode(st, first, loaded.hasRowid));
+    while (cursor->next())
+        loaded.rows.push_back(reader.encode(*cursor, first, loaded.hasRowid));
 
     store->setColumns(std::move(loaded.columns));
     store->baseTable = loaded.baseTable;
@@ -592,35 +582,30 @@ void Recordset::update()
 
 QByteArray Recordset::readBack(qint64 rowid)
 {
+    Backend& backend = m_connection->backend();
     QStringList columns;
     for (const RowStore::Column& column : m_store->columns)
         columns.append(JetSql::quoteName(column.originColumn));
-    NativeStatement statement(*m_connection,
-                              QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid = ?")
-                                  .arg(columns.join(QStringLiteral(", ")), JetSql::quoteName(m_store->baseTable)),
-                              {rowid});
-    if (!statement.next())
+    const QString key = backend.keyExpression(m_store->baseTable);
+    std::unique_ptr<RowCursor> cursor =
+        backend.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?")
+                          .arg(key, columns.join(QStringLiteral(", ")), JetSql::quoteName(m_store->baseTable)),
+                      {rowid});
+    if (!cursor->next())
         return QByteArray();
-    return m_store->encode(statement.get(), 1, true);
+    return m_store->encode(*cursor, 1, true);
 }
 
 void Recordset::insertPending()
 {
     QStringList names;
-    QStringList marks;
     QVariantList binds;
     for (auto it = m_pending.values.cbegin(); it != m_pending.values.cend(); ++it) {
         names.append(JetSql::quoteName(m_store->columns[size_t(it.key())].originColumn));
-        marks.append(QStringLiteral("?"));
         binds.append(it.value());
     }
-    const QString table = JetSql::quoteName(m_store->baseTable);
-    const QString sql = names.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    m_connection->executeNative(sql, binds);  // a refusal keeps the new row and its values pending
-    const qint64 rowid = m_connection->lastInsertRowid();
+    // A refusal keeps the new row and its values pending.
+    const qint64 rowid = m_connection->backend().insertRow(JetSql::quoteName(m_store->baseTable), names, binds);
     QByteArray row = readBack(rowid);
     if (row.isEmpty()) {
         std::vector<QVariant> values(m_store->columns.size());
@@ -644,17 +629,17 @@ void Recordset::updatePending()
         binds.append(it.value());
     }
     // Optimistic: the row is written only while every column still holds what was read.
-    QStringList conditions{QStringLiteral("rowid = ?")};
+    Backend& backend = m_connection->backend();
+    QStringList conditions{backend.keyExpression(m_store->baseTable) + QStringLiteral(" = ?")};
     binds.append(rowid);
     for (int column = 0; column < int(m_store->columns.size()); ++column) {
-        conditions.append(JetSql::quoteName(m_store->columns[size_t(column)].originColumn) +
-                          QStringLiteral(" IS ? COLLATE BINARY"));
+        conditions.append(backend.sameValueCondition(JetSql::quoteName(m_store->columns[size_t(column)].originColumn)));
         binds.append(m_store->storedValue(index, column));
     }
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(JetSql::quoteName(m_store->baseTable), assignments.join(QStringLiteral(", ")),
                                  conditions.join(QStringLiteral(" AND ")));
-    if (m_connection->executeNative(sql, binds) == 0) {
+    if (backend.execute(sql, binds) == 0) {
         QByteArray current = readBack(rowid);
         if (current.isEmpty())
             throw DataError(DataErrors::WriteConflict,
@@ -702,9 +687,10 @@ void Recordset::deleteCurrent()
     const int index = m_current;
     if (!(m_pending.active && m_pending.adding)) {
         // Refused (a contact type still in use …): the row and any pending change stay.
-        m_connection->executeNative(
-            QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(JetSql::quoteName(m_store->baseTable)),
-            {m_store->rowid(index)});
+        Backend& backend = m_connection->backend();
+        backend.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                            .arg(JetSql::quoteName(m_store->baseTable), backend.keyExpression(m_store->baseTable)),
+                        {m_store->rowid(index)});
     }
     m_pending = Pending();
     m_store->remove(index);

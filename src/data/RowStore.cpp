@@ -1,7 +1,7 @@
 #include "RowStore.h"
 
-#include <sqlite3.h>
-#include <cstdio>
+#include "RowCursor.h"
+
 #include <cstring>
 
 namespace {
@@ -125,41 +125,33 @@ QString RowStore::text(int row, int column) const
     return QString::fromUtf8(view.data, view.size);
 }
 
-QByteArray RowStore::encode(sqlite3_stmt* statement, int firstColumn, bool withRowid)
+QByteArray RowStore::encode(const RowCursor& cursor, int firstColumn, bool withRowid)
 {
     m_buffer.clear();
     if (withRowid)
-        putRowid(m_buffer, sqlite3_column_int64(statement, 0));
+        putRowid(m_buffer, cursor.integer(0));
     const int count = int(columns.size());
     for (int i = 0; i < count; ++i) {
         const int column = firstColumn + i;
-        switch (sqlite3_column_type(statement, column)) {
-            case SQLITE_NULL:
+        Cell cell = Text;
+        switch (cursor.type(column)) {
+            case RowCursor::CellType::Null:
                 putCell(m_buffer, Null, nullptr, 0);
+                continue;
+            case RowCursor::CellType::Integer:
+                cell = Integer;
                 break;
-            case SQLITE_INTEGER: {
-                char digits[24];
-                const int size = std::snprintf(digits, sizeof digits, "%lld",
-                                               static_cast<long long>(sqlite3_column_int64(statement, column)));
-                putCell(m_buffer, Integer, digits, size);
+            case RowCursor::CellType::Real:
+                cell = Real;
                 break;
-            }
-            case SQLITE_FLOAT: {
-                // 17 digits read back to the very same double: the optimistic update compares it.
-                const QByteArray digits = QByteArray::number(sqlite3_column_double(statement, column), 'g', 17);
-                putCell(m_buffer, Real, digits.constData(), int(digits.size()));
+            case RowCursor::CellType::Blob:
+                cell = Blob;
                 break;
-            }
-            case SQLITE_BLOB: {
-                const void* data = sqlite3_column_blob(statement, column);
-                putCell(m_buffer, Blob, static_cast<const char*>(data), sqlite3_column_bytes(statement, column));
+            case RowCursor::CellType::Text:
                 break;
-            }
-            default: {
-                const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-                putCell(m_buffer, Text, data, sqlite3_column_bytes(statement, column));
-            }
         }
+        const QByteArrayView bytes = cursor.bytes(column);
+        putCell(m_buffer, cell, bytes.data(), int(bytes.size()));
     }
     return QByteArray(m_buffer.data(), qsizetype(m_buffer.size()));
 }

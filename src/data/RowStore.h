@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-struct sqlite3_stmt;
+class RowCursor;
 
 // The rows of a record set and its clones. A row is one QByteArray: the table's rowid (8 bytes,
 // when the rows can be written back), then per column a varint (length << 3 | storage class)
-// followed by the value's bytes as SQLite gives them as text. A QVariant per cell would take
+// followed by the value's bytes as the store gives them as text. A QVariant per cell would take
 // several times the room of the text itself; values are converted only when read.
 class RowStore {
 public:
@@ -52,9 +52,9 @@ public:
     QVariant value(int row, int column) const;
     QString text(int row, int column) const;
 
-    // Encodes the statement's current row; `firstColumn` is where the visible columns start (after
-    // an injected rowid).
-    QByteArray encode(sqlite3_stmt* statement, int firstColumn, bool withRowid);
+    // Encodes the cursor's current row; `firstColumn` is where the visible columns start (after
+    // an injected key).
+    QByteArray encode(const RowCursor& cursor, int firstColumn, bool withRowid);
     QByteArray encodeEmpty() const;
     // A row from store-ready values (pending values of an unsaved row), for when reading it back fails.
     QByteArray encodeValues(qint64 rowid, const std::vector<QVariant>& values) const;

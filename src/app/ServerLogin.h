@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Services.h"
+
+// Start-up's choice of database: the settings' server when one is named, else Contacts.mdb beside the
+// program. With a server, one connection is tried before any window: a server that asks for a
+// password none of libpq's own ways gives gets it asked for once (masked, kept in memory only).
+// Throws DataError (unreachable server, refused login, no schema, no password given) for start-up to
+// report, as it reports a missing file.
+void ChooseDatabase(const Services& services);

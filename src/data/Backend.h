@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DataError.h"
+#include "RowCursor.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// One store behind a Connection: the SQLite file or a PostgreSQL server. A backend speaks its own
+// dialect; statements handed to it use "double-quoted" names and ? for every bound value. Every
+// failure leaves as a DataError a user can act on.
+class Backend {
+public:
+    struct Reference {
+        QString childTable;
+        QString childColumn;
+        QString parentColumn;  // empty: the parent's key
+    };
+
+    virtual ~Backend() = default;
+
+    virtual QSqlDatabase& database() = 0;
+    virtual void close() = 0;
+    // The program's Jet SQL in this store's dialect.
+    virtual QString translate(const QString& jetSql) = 0;
+    // A statement of the data layer with bound values; its rows.
+    virtual std::unique_ptr<RowCursor> query(const QString& sql, const QVariantList& binds = {}) = 0;
+    // A statement that changes rows: how many it changed.
+    virtual int execute(const QString& sql, const QVariantList& binds = {}) = 0;
+    // Inserts one row; the key the store gave it. `columns` quoted, one ? per column in `binds`.
+    virtual qint64 insertRow(const QString& table, const QStringList& columns, const QVariantList& binds) = 0;
+    // The table's name as the store spells it, when `name` is a table (not a view) of the database.
+    virtual std::optional<QString> realTable(const QString& name) = 0;
+    // What names a row of `table` in a statement: SQLite's rowid, the key column on a server.
+    virtual QString keyExpression(const QString& table) = 0;
+    // "column holds exactly this bound value (null included)", for the optimistic update.
+    virtual QString sameValueCondition(const QString& quotedColumn) const = 0;
+    // The foreign keys of other tables that point at `table`.
+    virtual std::vector<Reference> referencesTo(const QString& table) = 0;
+    // A Jet SQL statement through Qt's own query object, for callers that want one.
+    QSqlQuery execQuery(const QString& jetSql, const QVariantList& binds);
+
+protected:
+    // "DELETE FROM t WHERE …" refused because rows of other tables still use the rows: says which
+    // and how many.
+    QString describeDeleteRefusal(const QString& sql, const QVariantList& binds);
+    // Whether a failed statement is a DELETE.
+    static bool isDelete(const QString& sql);
+    virtual DataError queryError(const QSqlQuery& query, const QString& sql, const QVariantList& binds) = 0;
+};

@@ -1,0 +1,538 @@
+#include "PostgresBackend.h"
+
+#include "JetSql.h"
+#include "NativeStatement.h"
+
+#include <libpq-fe.h>
+#include <QCoreApplication>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+#include <QUrlQuery>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+QString& sessionPassword()
+{
+    static QString password;
+    return password;
+}
+
+// Type numbers of the catalog's built-in types.
+enum : Oid {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimeOid = 1083,
+    NumericOid = 1700,
+};
+
+ColumnKind kindOf(Oid type)
+{
+    switch (type) {
+        case Int8Oid:
+        case Int2Oid:
+        case Int4Oid:
+        case OidOid:
+        case BoolOid:
+            return ColumnKind::Integer;
+        case Float4Oid:
+        case Float8Oid:
+        case NumericOid:
+            return ColumnKind::Real;
+        case DateOid:
+            return ColumnKind::Date;
+        case TimeOid:
+            return ColumnKind::Time;
+        case ByteaOid:
+            return ColumnKind::Blob;
+        default:
+            return ColumnKind::Text;
+    }
+}
+
+// "… WHERE a = ? AND b = ?" → "… WHERE a = $1 AND b = $2"; quoted text is left alone.
+QString numberedPlaceholders(const QString& sql)
+{
+    if (!sql.contains(u'?'))
+        return sql;
+    QString out;
+    out.reserve(sql.size() + 8);
+    int number = 0;
+    for (const JetSql::Token& token : JetSql::tokenize(sql, JetSql::Dialect::Sqlite)) {
+        if (token.kind == JetSql::Token::Symbol && token.text == u"?")
+            out += u'$' + QString::number(++number);
+        else
+            out += sql.mid(token.position, token.length);
+    }
+    return out;
+}
+
+// Every value goes to the server as text; the server reads it as the type its place asks for.
+QByteArray parameterText(const QVariant& raw, bool* isNull)
+{
+    const QVariant value = ToStoreValue(raw);
+    *isNull = !value.isValid() || value.isNull();
+    if (*isNull)
+        return QByteArray();
+    switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QByteArray::number(value.toDouble(), 'g', 17);
+        case QMetaType::QByteArray:
+            return QByteArrayLiteral("\\x") + value.toByteArray().toHex();
+        default:
+            return value.toString().toUtf8();
+    }
+}
+
+class ResultHolder {
+public:
+    explicit ResultHolder(PGresult* result) : m_result(result) {}
+    ~ResultHolder() { PQclear(m_result); }
+    ResultHolder(const ResultHolder&) = delete;
+    ResultHolder& operator=(const ResultHolder&) = delete;
+    PGresult* get() const { return m_result; }
+
+private:
+    PGresult* m_result;
+};
+
+// The connection that waits for other users' changes: one per process, idle but for LISTEN, so its
+// notifications are never swallowed by the record sets' statements.
+class Listener {
+public:
+    static Listener& instance()
+    {
+        static Listener listener;
+        return listener;
+    }
+
+    void listen(const QString& uri)
+    {
+        if (m_listening || !QCoreApplication::instance())
+            return;
+        m_listening = true;
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("telvarin-listener"));
+        try {
+            PostgresBackend::openDatabase(m_db, uri);
+        } catch (const DataError&) {
+            return;  // the program works without: lists are fresh at every rebuild
+        }
+        QObject::connect(m_db.driver(), &QSqlDriver::notification, ServerChanges::instance(),
+                         [](const QString&, QSqlDriver::NotificationSource, const QVariant& payload) {
+                             if (payload.toString() != PostgresBackend::processTag())
+                                 emit ServerChanges::instance()->contactsChanged();
+                         });
+        m_db.driver()->subscribeToNotification(PostgresBackend::contactsChannel());
+        qAddPostRoutine([] { instance().stop(); });
+    }
+
+    void stop()
+    {
+        if (!m_db.isValid())
+            return;
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("telvarin-listener"));
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_listening = false;
+};
+
+}  // namespace
+
+// The rows of one statement's result, read with their column types; the result stays whole in
+// memory (one round trip), each row is encoded by the record set as it goes.
+class PgCursor : public RowCursor {
+public:
+    PgCursor(PostgresBackend& backend, PGresult* result) : m_backend(backend), m_result(result)
+    {
+        m_rows = PQntuples(result);
+        m_columns = PQnfields(result);
+        m_types.reserve(size_t(m_columns));
+        for (int i = 0; i < m_columns; ++i)
+            m_types.push_back(PQftype(result, i));
+    }
+    ~PgCursor() override { PQclear(m_result); }
+
+    bool next() override { return ++m_row < m_rows; }
+    int columnCount() const override { return m_columns; }
+    ColumnInfo columnInfo(int column) const override
+    {
+        ColumnInfo info;
+        info.name = QString::fromUtf8(PQfname(m_result, column));
+        info.kind = kindOf(m_types[size_t(column)]);
+        const Oid table = PQftable(m_result, column);
+        const auto relation = m_backend.m_relations.constFind(table);
+        if (table != InvalidOid && relation != m_backend.m_relations.constEnd()) {
+            info.originTable = relation->name;
+            info.originColumn = relation->columnAt.value(PQftablecol(m_result, column));
+        }
+        return info;
+    }
+    CellType type(int column) const override
+    {
+        if (PQgetisnull(m_result, m_row, column))
+            return CellType::Null;
+        switch (kindOf(m_types[size_t(column)])) {
+            case ColumnKind::Integer:
+                return CellType::Integer;
+            case ColumnKind::Real:
+                return CellType::Real;
+            case ColumnKind::Blob:
+                return CellType::Blob;
+            default:
+                return CellType::Text;
+        }
+    }
+    QByteArrayView bytes(int column) const override
+    {
+        if (PQgetisnull(m_result, m_row, column))
+            return {};
+        const char* value = PQgetvalue(m_result, m_row, column);
+        const int length = PQgetlength(m_result, m_row, column);
+        switch (m_types[size_t(column)]) {
+            case BoolOid:
+                return QByteArrayView(*value == 't' ? "1" : "0", 1);
+            case ByteaOid: {
+                size_t size = 0;
+                unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(value), &size);
+                m_scratch = QByteArray(reinterpret_cast<const char*>(raw), qsizetype(size));
+                PQfreemem(raw);
+                return m_scratch;
+            }
+            default:
+                return QByteArrayView(value, length);
+        }
+    }
+    qint64 integer(int column) const override { return std::atoll(PQgetvalue(m_result, m_row, column)); }
+
+private:
+    PostgresBackend& m_backend;
+    PGresult* m_result;
+    int m_row = -1;
+    int m_rows = 0;
+    int m_columns = 0;
+    std::vector<Oid> m_types;
+    mutable QByteArray m_scratch;
+};
+
+ServerChanges* ServerChanges::instance()
+{
+    static auto* changes = new ServerChanges;
+    return changes;
+}
+
+void PostgresBackend::setSessionPassword(const QString& password)
+{
+    sessionPassword() = password;
+}
+
+bool PostgresBackend::hasSessionPassword()
+{
+    return !sessionPassword().isEmpty();
+}
+
+QString PostgresBackend::processTag()
+{
+    return QStringLiteral("telvarin-%1").arg(QCoreApplication::applicationPid());
+}
+
+PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
+{
+    const QUrl url(uri, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"postgresql" && url.scheme() != u"postgres"))
+        throw DataError(DataErrors::BadConnectionText,
+                        QStringLiteral("'%1' is not a PostgreSQL address; write it as "
+                                       "postgresql://user@host:port/database?sslmode=require.")
+                            .arg(url.toDisplayString(QUrl::RemovePassword)));
+    Address address;
+    address.host = url.host();
+    address.port = url.port();
+    address.database = url.path().mid(1);
+    address.user = url.userName();
+    address.password = url.password();
+    QStringList options;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        // libpq's own names; host and port may stand here too (a socket folder has no URI host).
+        if (key == u"host")
+            address.host = value;
+        else if (key == u"port")
+            address.port = value.toInt();
+        else if (key == u"dbname")
+            address.database = value;
+        else if (key == u"user")
+            address.user = value;
+        else if (key == u"password")
+            address.password = value;
+        else if (!value.contains(u';') && !value.contains(u' ') && !value.contains(u'\''))
+            options.append(key + u'=' + value);
+        else
+            throw DataError(
+                DataErrors::BadConnectionText,
+                QStringLiteral("The server address option '%1' holds characters it cannot pass on.").arg(key));
+    }
+    if (!options.join(u' ').contains(QLatin1String("application_name=")))
+        options.append(QStringLiteral("application_name=") + processTag());
+    address.options = options.join(u';');
+    return address;
+}
+
+void PostgresBackend::openDatabase(QSqlDatabase& db, const QString& uri)
+{
+    const Address address = parseAddress(uri);
+    if (!db.isValid())
+        throw DataError(DataErrors::Store,
+                        QStringLiteral("Qt's PostgreSQL driver (QPSQL) is not installed; the server cannot be used."));
+    db.setHostName(address.host);
+    if (address.port > 0)
+        db.setPort(address.port);
+    db.setDatabaseName(address.database);
+    db.setUserName(address.user);
+    db.setPassword(address.password.isEmpty() ? sessionPassword() : address.password);
+    db.setConnectOptions(address.options);
+    if (db.open())
+        return;
+    const QString text = db.lastError().databaseText().trimmed();
+    const QString where = QUrl(uri).toDisplayString(QUrl::RemovePassword);
+    if (text.contains(QLatin1String("no password supplied")))
+        throw DataError(DataErrors::PasswordNeeded, QStringLiteral("The server '%1' asks for a password.").arg(where));
+    if (text.contains(QLatin1String("authentication failed")) || text.contains(QLatin1String("pg_hba.conf")) ||
+        (text.contains(QLatin1String("role \"")) && text.contains(QLatin1String("does not exist"))))
+        throw DataError(DataErrors::LoginRefused,
+                        QStringLiteral("The server '%1' refused the login: %2").arg(where, text));
+    if (text.contains(QLatin1String("database \"")) && text.contains(QLatin1String("does not exist")))
+        throw DataError(DataErrors::FileNotFound,
+                        QStringLiteral("The server '%1' has no such database: %2").arg(where, text));
+    throw DataError(DataErrors::ServerUnreachable,
+                    QStringLiteral("The database server '%1' cannot be reached: %2").arg(where, text));
+}
+
+PostgresBackend::PostgresBackend(const QString& connectionName, const QString& uri) : m_name(connectionName), m_uri(uri)
+{
+    try {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        openDatabase(m_db, uri);
+        const QVariant handle = m_db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
+            m_conn = *static_cast<PGconn* const*>(handle.constData());
+        if (!m_conn)
+            throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
+        // ISO dates and times as the file keeps them; a row another user holds locked makes a
+        // statement wait as long as the file's busy timeout, then fail as locked.
+        execute(
+            QStringLiteral("SET DateStyle = ISO, YMD; SET IntervalStyle = iso_8601; SET lock_timeout = 3000; "
+                           "SET extra_float_digits = 1; SET client_min_messages = warning"));
+        readCatalog();
+        if (!m_relationOf.contains(QStringLiteral("contacts")))
+            throw DataError(DataErrors::NotADatabase,
+                            QStringLiteral("The database of '%1' is not a Telvarin database (it has no Contacts "
+                                           "table). Create it with telvarin-createdb --server.")
+                                .arg(QUrl(uri).toDisplayString(QUrl::RemovePassword)));
+    } catch (...) {
+        close();
+        throw;
+    }
+    Listener::instance().listen(uri);
+}
+
+PostgresBackend::~PostgresBackend()
+{
+    close();
+}
+
+void PostgresBackend::close()
+{
+    m_conn = nullptr;
+    if (m_name.isEmpty())
+        return;
+    if (m_db.isOpen())
+        m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+}
+
+void PostgresBackend::readCatalog()
+{
+    std::unique_ptr<RowCursor> rows = query(QStringLiteral(
+        "SELECT c.oid, c.relname, c.relkind IN ('r', 'p'), a.attnum, a.attname, "
+        "  (SELECT k.attname FROM pg_index i JOIN pg_attribute k ON k.attrelid = i.indrelid AND k.attnum = "
+        "   i.indkey[0] WHERE i.indrelid = c.oid AND i.indisprimary), "
+        "  (SELECT count(*) FROM pg_collation WHERE collname = 'und-x-icu') "
+        "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+        "WHERE c.relkind IN ('r', 'p', 'v', 'm') AND pg_table_is_visible(c.oid) "
+        "AND c.relnamespace NOT IN ('pg_catalog'::regnamespace, 'information_schema'::regnamespace)"));
+    while (rows->next()) {
+        const auto text = [&rows](int column) { return QString::fromUtf8(rows->bytes(column)); };
+        const auto oid = unsigned(rows->integer(0));
+        Relation& relation = m_relations[oid];
+        relation.name = text(1);
+        relation.isTable = rows->integer(2) != 0;
+        relation.key = text(5);
+        relation.columnAt.insert(int(rows->integer(3)), text(4));
+        m_relationOf.insert(relation.name.toLower(), oid);
+        m_names.insert(relation.name.toLower(), relation.name);
+        m_names.insert(text(4).toLower(), text(4));
+        m_icu = rows->integer(6) > 0;
+    }
+}
+
+QString PostgresBackend::translate(const QString& jetSql)
+{
+    return JetSql::toPostgres(jetSql, m_names, m_icu);
+}
+
+PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
+{
+    if (!m_conn || !m_db.isOpen())
+        throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+    const QByteArray text = numberedPlaceholders(sql).toUtf8();
+    std::vector<QByteArray> values(size_t(binds.size()));
+    std::vector<const char*> pointers(size_t(binds.size()));
+    for (qsizetype i = 0; i < binds.size(); ++i) {
+        bool isNull = false;
+        values[size_t(i)] = parameterText(binds[i], &isNull);
+        pointers[size_t(i)] = isNull ? nullptr : values[size_t(i)].constData();
+    }
+    PGresult* result = binds.isEmpty() ? PQexec(m_conn, text.constData())
+                                       : PQexecParams(m_conn, text.constData(), int(binds.size()), nullptr,
+                                                      pointers.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
+        return result;
+    const DataError error = resultError(result, sql, binds);
+    PQclear(result);
+    throw error;
+}
+
+std::unique_ptr<RowCursor> PostgresBackend::query(const QString& sql, const QVariantList& binds)
+{
+    return std::make_unique<PgCursor>(*this, run(sql, binds));
+}
+
+int PostgresBackend::execute(const QString& sql, const QVariantList& binds)
+{
+    ResultHolder result(run(sql, binds));
+    return std::atoi(PQcmdTuples(result.get()));
+}
+
+qint64 PostgresBackend::insertRow(const QString& table, const QStringList& columns, const QVariantList& binds)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    const QString unquoted = table.mid(1, table.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+    const QString sql =
+        (columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                           : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))) +
+        QStringLiteral(" RETURNING ") + keyExpression(unquoted);
+    ResultHolder result(run(sql, binds));
+    return PQntuples(result.get()) > 0 ? std::atoll(PQgetvalue(result.get(), 0, 0)) : 0;
+}
+
+std::optional<QString> PostgresBackend::realTable(const QString& name)
+{
+    const auto oid = m_relationOf.constFind(name.toLower());
+    if (oid == m_relationOf.constEnd() || !m_relations.value(*oid).isTable || m_relations.value(*oid).key.isEmpty())
+        return std::nullopt;
+    return m_relations.value(*oid).name;
+}
+
+QString PostgresBackend::keyExpression(const QString& table)
+{
+    const QString key = m_relations.value(m_relationOf.value(table.toLower())).key;
+    if (key.isEmpty())
+        throw DataError(DataErrors::NotUpdatable, QStringLiteral("The table '%1' has no key column.").arg(table));
+    return JetSql::quoteName(key);
+}
+
+QString PostgresBackend::sameValueCondition(const QString& quotedColumn) const
+{
+    return quotedColumn + QStringLiteral(" IS NOT DISTINCT FROM ?");
+}
+
+std::vector<Backend::Reference> PostgresBackend::referencesTo(const QString& table)
+{
+    std::vector<Reference> references;
+    const auto oid = m_relationOf.constFind(table.toLower());
+    if (oid == m_relationOf.constEnd())
+        return references;
+    std::unique_ptr<RowCursor> rows = query(
+        QStringLiteral("SELECT c.conrelid::oid::bigint, child.attname, parent.attname FROM pg_constraint c "
+                       "JOIN pg_attribute child ON child.attrelid = c.conrelid AND child.attnum = c.conkey[1] "
+                       "JOIN pg_attribute parent ON parent.attrelid = c.confrelid AND parent.attnum = c.confkey[1] "
+                       "WHERE c.contype = 'f' AND c.confrelid = ?::oid ORDER BY c.conrelid, c.conname"),
+        {qlonglong(*oid)});
+    while (rows->next())
+        references.push_back({m_relations.value(unsigned(rows->integer(0))).name, QString::fromUtf8(rows->bytes(1)),
+                              QString::fromUtf8(rows->bytes(2))});
+    return references;
+}
+
+DataError PostgresBackend::queryError(const QSqlQuery& query, const QString& sql, const QVariantList& binds)
+{
+    // QPSQL's native code is the SQLSTATE.
+    const QString state = query.lastError().nativeErrorCode();
+    const QString message = query.lastError().databaseText();
+    if (state == u"23503" && isDelete(sql))
+        return DataError(DataErrors::StillReferenced, describeDeleteRefusal(sql, binds));
+    if (state.startsWith(u"23"))
+        return DataError(DataErrors::Constraint,
+                         QStringLiteral("The change was refused by a rule of the database (%1).").arg(message));
+    if (state.startsWith(u"42"))
+        return DataError(DataErrors::SyntaxError, QStringLiteral("The query cannot be run: %1.").arg(message));
+    return DataError(DataErrors::Store, message);
+}
+
+DataError PostgresBackend::resultError(PGresult* result, const QString& sql, const QVariantList& binds)
+{
+    const QString state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    const QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(m_conn)).trimmed();
+    if (state == u"23503") {
+        if (isDelete(sql))
+            return DataError(DataErrors::StillReferenced, describeDeleteRefusal(sql, binds));
+        return DataError(DataErrors::Constraint,
+                         QStringLiteral("The change refers to a row that does not exist in a related table, or "
+                                        "other rows still refer to the value being changed (%1).")
+                             .arg(message));
+    }
+    if (state == u"23505")
+        return DataError(
+            DataErrors::Constraint,
+            QStringLiteral("The change would store a value twice where it must be unique (%1).").arg(message));
+    if (state == u"23502")
+        return DataError(DataErrors::Constraint, QStringLiteral("A required value is missing (%1).").arg(message));
+    if (state.startsWith(u"23"))
+        return DataError(DataErrors::Constraint,
+                         QStringLiteral("The change was refused by a rule of the database (%1).").arg(message));
+    if (state == u"55P03" || state == u"40P01" || state == u"40001")
+        return DataError(DataErrors::Locked,
+                         QStringLiteral("The row is locked by another user (waited %1 seconds). Try again when the "
+                                        "other user has finished.")
+                             .arg(3));
+    if (state.startsWith(u"22"))
+        return DataError(DataErrors::TypeMismatch,
+                         QStringLiteral("A value does not fit its column (%1).").arg(message));
+    if (state == u"25006" || state == u"42501")
+        return DataError(DataErrors::ReadOnly, QStringLiteral("The database cannot be written: %1.").arg(message));
+    if (state.startsWith(u"42"))
+        return DataError(DataErrors::SyntaxError, QStringLiteral("The query cannot be run: %1.").arg(message));
+    if (state.startsWith(u"08") || state.isEmpty() || PQstatus(m_conn) != CONNECTION_OK)
+        return DataError(DataErrors::ServerUnreachable,
+                         QStringLiteral("The connection to the database server was lost: %1").arg(message));
+    return DataError(DataErrors::Store, message);
+}

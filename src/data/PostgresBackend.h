@@ -1,0 +1,88 @@
+#pragma once
+
+#include "Backend.h"
+
+#include <QHash>
+#include <QObject>
+
+struct pg_conn;
+
+// A PostgreSQL server (an office's shared database), addressed by a postgresql:// URI. Qt's QPSQL
+// driver makes the connection (so libpq's own ways to find a password work: a password file, a
+// service file, the environment); the data layer's statements then run on the driver's libpq
+// handle with text results, a row at a time into the record sets, every value bound.
+//
+// Names are created quoted, exactly as the file spells them; the Jet SQL's bare names are matched
+// to them (any letter case) from the catalog read once at open.
+class PostgresBackend : public Backend {
+public:
+    PostgresBackend(const QString& connectionName, const QString& uri);  // throws DataError
+    ~PostgresBackend() override;
+
+    QSqlDatabase& database() override { return m_db; }
+    void close() override;
+    QString translate(const QString& jetSql) override;
+    std::unique_ptr<RowCursor> query(const QString& sql, const QVariantList& binds = {}) override;
+    int execute(const QString& sql, const QVariantList& binds = {}) override;
+    qint64 insertRow(const QString& table, const QStringList& columns, const QVariantList& binds) override;
+    std::optional<QString> realTable(const QString& name) override;
+    QString keyExpression(const QString& table) override;
+    QString sameValueCondition(const QString& quotedColumn) const override;
+    std::vector<Reference> referencesTo(const QString& table) override;
+
+    // The password typed at start-up, for every connection of this process; kept in memory only.
+    static void setSessionPassword(const QString& password);
+    static bool hasSessionPassword();
+    // The channel the schema's triggers notify on when contacts change, and this process's tag in
+    // the notification (a program ignores its own changes).
+    static QString contactsChannel() { return QStringLiteral("telvarin_contacts"); }
+    static QString processTag();
+
+    // The URI's parts as QPSQL takes them; throws DataError BadConnectionText.
+    struct Address {
+        QString host;
+        int port = -1;
+        QString database;
+        QString user;
+        QString password;
+        QString options;  // "key=value;key=value" for the driver
+    };
+    static Address parseAddress(const QString& uri);
+    // Opens `db` (a QPSQL database of the caller) on the address; throws DataError with the reason.
+    static void openDatabase(QSqlDatabase& db, const QString& uri);
+
+protected:
+    DataError queryError(const QSqlQuery& query, const QString& sql, const QVariantList& binds) override;
+
+private:
+    struct Relation {
+        QString name;
+        bool isTable = false;
+        QString key;                   // the primary key's column, empty when none
+        QHash<int, QString> columnAt;  // attribute number → name
+    };
+    friend class PgCursor;
+
+    void readCatalog();
+    void listenForChanges();
+    struct pg_result* run(const QString& sql, const QVariantList& binds);
+    DataError resultError(struct pg_result* result, const QString& sql, const QVariantList& binds);
+
+    QSqlDatabase m_db;
+    QString m_name;
+    QString m_uri;
+    pg_conn* m_conn = nullptr;
+    bool m_icu = false;
+    QHash<QString, QString> m_names;        // lower-cased → spelled as in the catalog
+    QHash<QString, unsigned> m_relationOf;  // lower-cased relation name → oid
+    QHash<unsigned, Relation> m_relations;
+};
+
+// Tells the program that another user changed contacts on the server; emitted in the main thread.
+class ServerChanges : public QObject {
+    Q_OBJECT
+public:
+    static ServerChanges* instance();
+signals:
+    void contactsChanged();
+};

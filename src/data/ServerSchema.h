@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The contacts database on a PostgreSQL server: the same three tables (names, column order,
+// relations) and six report views as Contacts.mdb, keys as identity columns, and a trigger that
+// tells every running program when contacts change.
+namespace ServerSchema {
+
+// Creates the schema on the (empty) database of `uri` in one transaction; with `copyFrom`, copies
+// that Contacts.mdb's rows up in the same transaction, keys kept and the key sequences set past
+// them. Refuses (DataError AlreadyExists) a database that holds any of the tables already; throws
+// DataError for everything else that fails, leaving the database as it was.
+void Create(const QString& uri, const QString& copyFrom = QString());
+
+// The statements, for a server with (`icu`) or without the ICU collations.
+QStringList Statements(bool icu);
+
+}  // namespace ServerSchema
