@@ -216,7 +216,13 @@ public:
                 return QByteArrayView(value, length);
         }
     }
-    qint64 integer(int column) const override { return std::atoll(PQgetvalue(m_result, m_row, column)); }
+    qint64 integer(int column) const override
+    {
+        const char* value = PQgetvalue(m_result, m_row, column);
+        if (m_types[size_t(column)] == BoolOid)
+            return *value == 't' ? 1 : 0;
+        return std::atoll(value);
+    }
 
 private:
     PostgresBackend& m_backend;
@@ -485,23 +491,22 @@ std::vector<Backend::Reference> PostgresBackend::referencesTo(const QString& tab
 DataError PostgresBackend::queryError(const QSqlQuery& query, const QString& sql, const QVariantList& binds)
 {
     // QPSQL's native code is the SQLSTATE.
-    const QString state = query.lastError().nativeErrorCode();
-    const QString message = query.lastError().databaseText();
-    if (state == u"23503" && isDelete(sql))
-        return DataError(DataErrors::StillReferenced, describeDeleteRefusal(sql, binds));
-    if (state.startsWith(u"23"))
-        return DataError(DataErrors::Constraint,
-                         QStringLiteral("The change was refused by a rule of the database (%1).").arg(message));
-    if (state.startsWith(u"42"))
-        return DataError(DataErrors::SyntaxError, QStringLiteral("The query cannot be run: %1.").arg(message));
-    return DataError(DataErrors::Store, message);
+    return describeFailure(query.lastError().nativeErrorCode(), query.lastError().databaseText(), sql, binds);
 }
 
 DataError PostgresBackend::resultError(PGresult* result, const QString& sql, const QVariantList& binds)
 {
-    const QString state = QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE));
     const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
-    const QString message = QString::fromUtf8(primary ? primary : PQerrorMessage(m_conn)).trimmed();
+    return describeFailure(QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)),
+                           QString::fromUtf8(primary ? primary : PQerrorMessage(m_conn)).trimmed(), sql, binds);
+}
+
+DataError PostgresBackend::describeFailure(const QString& state, const QString& message, const QString& sql,
+                                           const QVariantList& binds)
+{
+    if (state == u"42P01")  // in the file's words, which people and checks know
+        return DataError(DataErrors::SyntaxError,
+                         QStringLiteral("The query cannot be run: no such table (%1).").arg(message));
     if (state == u"23503") {
         if (isDelete(sql))
             return DataError(DataErrors::StillReferenced, describeDeleteRefusal(sql, binds));
@@ -531,7 +536,7 @@ DataError PostgresBackend::resultError(PGresult* result, const QString& sql, con
         return DataError(DataErrors::ReadOnly, QStringLiteral("The database cannot be written: %1.").arg(message));
     if (state.startsWith(u"42"))
         return DataError(DataErrors::SyntaxError, QStringLiteral("The query cannot be run: %1.").arg(message));
-    if (state.startsWith(u"08") || state.isEmpty() || PQstatus(m_conn) != CONNECTION_OK)
+    if (state.startsWith(u"08") || state.isEmpty() || !m_conn || PQstatus(m_conn) != CONNECTION_OK)
         return DataError(DataErrors::ServerUnreachable,
                          QStringLiteral("The connection to the database server was lost: %1").arg(message));
     return DataError(DataErrors::Store, message);

@@ -67,6 +67,8 @@ private:
     void listenForChanges();
     struct pg_result* run(const QString& sql, const QVariantList& binds);
     DataError resultError(struct pg_result* result, const QString& sql, const QVariantList& binds);
+    DataError describeFailure(const QString& state, const QString& message, const QString& sql,
+                              const QVariantList& binds);
 
     QSqlDatabase m_db;
     QString m_name;

@@ -171,7 +171,8 @@ void Recordset::load(const std::shared_ptr<RowStore>& store)
         fallback = QStringLiteral("SELECT * FROM ") + JetSql::quoteName(canonical.value_or(*table));
         const auto key = canonical ? keyOf(*canonical) : std::nullopt;
         if (forWriting && key) {
-            sql = QStringLiteral("SELECT %1, * FROM %2").arg(*key, JetSql::quoteName(*canonical));
+            // In key order, as the file reads a table: a server keeps no order of its own.
+            sql = QStringLiteral("SELECT %1, * FROM %2 ORDER BY %1").arg(*key, JetSql::quoteName(*canonical));
             loaded.baseTable = *canonical;
         }
     } else {

@@ -251,6 +251,37 @@ QStringList Statements(bool icu)
     };
 }
 
+// A row stored with a key of its own (an import, a copy) moves the key sequence past it, as the
+// file's AUTOINCREMENT does: the next row added by the program never collides with it. Keys the
+// sequence gave are never above its last value, so those inserts leave it alone.
+QStringList KeyStatements()
+{
+    QStringList statements{
+        QStringLiteral("CREATE FUNCTION telvarin_key_inserted() RETURNS trigger LANGUAGE plpgsql AS $$\n"
+                       "DECLARE\n"
+                       "    sequence text := pg_get_serial_sequence(format('%I', TG_TABLE_NAME), TG_ARGV[0]);\n"
+                       "    key bigint;\n"
+                       "    last bigint;\n"
+                       "    called boolean;\n"
+                       "BEGIN\n"
+                       "    EXECUTE format('SELECT ($1).%I', TG_ARGV[0]) USING NEW INTO key;\n"
+                       "    EXECUTE format('SELECT last_value, is_called FROM %s', sequence) INTO last, called;\n"
+                       "    IF key > last OR (key = last AND NOT called) THEN\n"
+                       "        PERFORM setval(sequence, key);\n"
+                       "    END IF;\n"
+                       "    RETURN NULL;\n"
+                       "END $$")};
+    const struct {
+        const char* table;
+        const char* key;
+    } tables[] = {{"Contact Types", "ContactTypeID"}, {"Contacts", "ContactID"}, {"Calls", "CallID"}};
+    for (const auto& [table, key] : tables)
+        statements.append(QStringLiteral("CREATE TRIGGER \"KeyInserted\" AFTER INSERT ON %1 FOR EACH ROW EXECUTE "
+                                         "FUNCTION telvarin_key_inserted('%2')")
+                              .arg(JetSql::quoteName(QString::fromLatin1(table)), QString::fromLatin1(key)));
+    return statements;
+}
+
 void Create(const QString& uri, const QString& copyFrom)
 {
     // The file is checked first: nothing reaches the server from a file that is no Telvarin database.
@@ -293,6 +324,8 @@ void Create(const QString& uri, const QString& copyFrom)
                                    .arg(JetSql::quoteName(table), QString::fromLatin1(key), JetSql::quoteName(key)));
             }
         }
+        for (const QString& statement : KeyStatements())
+            session.run(statement);
         session.run(QStringLiteral("COMMIT"));
     } catch (const DataError& error) {
         try {

@@ -16,5 +16,7 @@ void Create(const QString& uri, const QString& copyFrom = QString());
 
 // The statements, for a server with (`icu`) or without the ICU collations.
 QStringList Statements(bool icu);
+// The triggers that keep the key sequences past keys stored explicitly.
+QStringList KeyStatements();
 
 }  // namespace ServerSchema

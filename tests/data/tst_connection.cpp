@@ -182,6 +182,7 @@ void TestConnection::readOnlyPlaces_data()
 
 void TestConnection::readOnlyPlaces()
 {
+    FILE_BACKEND_ONLY();
     QFETCH(bool, folderWritable);
     QFETCH(bool, fileWritable);
     TempDatabase db(true);
@@ -203,6 +204,7 @@ void TestConnection::readOnlyPlaces()
 
 void TestConnection::settingsOfEveryConnection()
 {
+    FILE_BACKEND_ONLY();
     TempDatabase db;
     ConnectionPtr connection = db.open();
     QSqlQuery query = connection->execute("PRAGMA journal_mode");
@@ -219,6 +221,8 @@ void TestConnection::settingsOfEveryConnection()
 void TestConnection::severalConnectionsAndRelease()
 {
     TempDatabase db;
+    // A server's first connection also starts the one that listens for other users' changes.
+    db.open()->close();
     const int before = QSqlDatabase::connectionNames().size();
     {
         ConnectionPtr first = db.open();
@@ -241,6 +245,7 @@ void TestConnection::severalConnectionsAndRelease()
 // program that closes its own connection checkpoints the journal and removes it under them.
 void TestConnection::locksSurviveFurtherOpens()
 {
+    FILE_BACKEND_ONLY();
     TempDatabase db;
     ConnectionPtr first = db.open();
     first->execute("INSERT INTO Contacts (FirstName) VALUES ('Ann')");
@@ -264,6 +269,7 @@ void TestConnection::locksSurviveFurtherOpens()
 
 void TestConnection::lockedWhenOpening()
 {
+    FILE_BACKEND_ONLY();
     TempDatabase db;
     const QByteArray before = fileChecksum(db.path());
     LockHolder holder(db.path(), true);
@@ -281,6 +287,7 @@ void TestConnection::lockedWhenOpening()
 
 void TestConnection::lockedWhenWriting()
 {
+    FILE_BACKEND_ONLY();
     TempDatabase db;
     ConnectionPtr connection = db.open();
     {

@@ -42,21 +42,37 @@ qlonglong currentId(const RecordsetPtr& recordset)
     return recordset->eof() || recordset->bof() ? -1 : recordset->field("ContactID").toLongLong();
 }
 
+// Another user writing: the file locked for writing, or on a server the table locked by an open
+// transaction.
 class WriteLockHolder {
 public:
     explicit WriteLockHolder(const QString& path)
     {
+        if (isServerAddress(path)) {
+            m_name = QUuid::createUuid().toString();
+            QSqlDatabase db = plainDatabase(path, m_name);
+            db.transaction();
+            QSqlQuery(db).exec(QStringLiteral("LOCK TABLE \"Contacts\" IN EXCLUSIVE MODE"));
+            return;
+        }
         sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     }
     ~WriteLockHolder()
     {
+        if (!m_name.isEmpty()) {
+            QSqlDatabase::database(m_name, false).rollback();
+            QSqlDatabase::database(m_name, false).close();
+            QSqlDatabase::removeDatabase(m_name);
+            return;
+        }
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(m_db);
     }
 
 private:
     sqlite3* m_db = nullptr;
+    QString m_name;
 };
 
 }  // namespace
@@ -137,7 +153,9 @@ void TestRecordset::cloneSharesRowsWithOwnPosition()
     rs->deleteCurrent();
     QVERIFY(clone->eof());
     QVERIFY(rs->eof());
-    QCOMPARE(db.scalar("SELECT group_concat(ContactID) FROM Contacts").toString(), QString("1,3"));
+    QCOMPARE(db.scalar("SELECT group_concat(ContactID) FROM (SELECT ContactID FROM Contacts ORDER BY ContactID) AS k")
+                 .toString(),
+             QString("1,3"));
 }
 
 void TestRecordset::find_data()
@@ -363,7 +381,9 @@ void TestRecordset::deleteCurrentRowOnly()
     rs->moveNext();
 
     rs->deleteCurrent();
-    QCOMPARE(db.scalar("SELECT group_concat(ContactID) FROM Contacts").toString(), QString("1,3"));
+    QCOMPARE(db.scalar("SELECT group_concat(ContactID) FROM (SELECT ContactID FROM Contacts ORDER BY ContactID) AS k")
+                 .toString(),
+             QString("1,3"));
     QCOMPARE(db.scalar("SELECT count(*) FROM Calls WHERE ContactID = 2").toInt(), 0);  // its calls went with it
     QCOMPARE(db.scalar("SELECT count(*) FROM Calls").toInt(), 2);
     QCOMPARE(currentId(rs), 3);  // on the row after the deleted one
@@ -376,7 +396,9 @@ void TestRecordset::deleteCurrentRowOnly()
     QVERIFY(rs->eof());
     QVERIFY(onLast->eof());
     QCOMPARE(dataErrorOf([&] { rs->deleteCurrent(); }), DataErrors::NoCurrentRecord);
-    QCOMPARE(db.scalar("SELECT group_concat(ContactID) FROM Contacts").toString(), QString("1"));
+    QCOMPARE(db.scalar("SELECT group_concat(ContactID) FROM (SELECT ContactID FROM Contacts ORDER BY ContactID) AS k")
+                 .toString(),
+             QString("1"));
 }
 
 void TestRecordset::deleteUsedContactTypeRefused()
@@ -394,7 +416,9 @@ void TestRecordset::deleteUsedContactTypeRefused()
 
     types->moveLast();
     types->deleteCurrent();  // "Unused" goes
-    QCOMPARE(db.scalar("SELECT group_concat(ContactType) FROM \"Contact Types\"").toString(),
+    QCOMPARE(db.scalar("SELECT group_concat(ContactType) FROM (SELECT ContactType FROM \"Contact Types\" ORDER BY "
+                       "ContactTypeID) AS k")
+                 .toString(),
              QString("Customer,Supplier"));
 }
 
@@ -539,12 +563,17 @@ void TestRecordset::writableSources()
     QVERIFY(rs->recordCount() > 0);
     if (writable)
         return;
-    const QString before = db.scalar("SELECT group_concat(FirstName || City) FROM Contacts").toString();
+    const QString before =
+        db.scalar("SELECT group_concat(x) FROM (SELECT FirstName || City AS x FROM Contacts ORDER BY ContactID) AS k")
+            .toString();
     QCOMPARE(dataErrorOf([&] { rs->setField(1, "x"); }), DataErrors::NotUpdatable);
     QCOMPARE(dataErrorOf([&] { rs->addNew(); }), DataErrors::NotUpdatable);
     QCOMPARE(dataErrorOf([&] { rs->deleteCurrent(); }), DataErrors::NotUpdatable);
     QCOMPARE(rs->editMode(), int(Recordset::adEditNone));
-    QCOMPARE(db.scalar("SELECT group_concat(FirstName || City) FROM Contacts").toString(), before);
+    QCOMPARE(
+        db.scalar("SELECT group_concat(x) FROM (SELECT FirstName || City AS x FROM Contacts ORDER BY ContactID) AS k")
+            .toString(),
+        before);
     QCOMPARE(db.scalar("SELECT count(*) FROM Calls").toInt(), 3);
 }
 
@@ -569,7 +598,7 @@ void TestRecordset::callsQueryAddsUpdatesDeletes()
              QList<QVariantList>({{1, "2026-03-09", "14:05:00", "Typed in the grid", "Line one\nLine two"}}));
 
     calls->deleteCurrent();  // the first call of contact 1 only
-    QCOMPARE(db.scalar("SELECT group_concat(Subject) FROM Calls ORDER BY CallID").toString(),
+    QCOMPARE(db.scalar("SELECT group_concat(Subject) FROM (SELECT Subject FROM Calls ORDER BY CallID) AS k").toString(),
              QString("Two,Three,Typed in the grid"));
 }
 

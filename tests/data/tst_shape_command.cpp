@@ -149,11 +149,13 @@ void TestShapeCommand::largeCallHistory()
     db.exec(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
         "INSERT INTO Contacts (ContactID, FirstName, LastName) "
-        "SELECT i, 'F' || i, char(65 + i % 26) || 'name' || i FROM n");
+        "SELECT i, 'F' || i, substr('ABCDEFGHIJKLMNOPQRSTUVWXYZ', 1 + i % 26, 1) || 'name' || i FROM n");
     db.exec(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
         "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) "
-        "SELECT 1 + i % 500, date('2025-01-01', '+' || (i % 300) || ' days'), '10:00:00', 'call ' || i FROM n");
+        "SELECT 1 + i % 500, " +
+        QString(db.onServer() ? "DATE '2025-01-01' + i % 300" : "date('2025-01-01', '+' || (i % 300) || ' days')") +
+        ", '10:00:00', 'call ' || i FROM n");
     const ShapedRows rows = ExecuteShape(openShaped(db), kReport2);
     QCOMPARE(rows.parent->rowCountInStore(), 26);
     size_t total = 0;
