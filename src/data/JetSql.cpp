@@ -185,12 +185,10 @@ QString toPostgres(const QString& jetSql, const QHash<QString, QString>& names, 
             case Token::String:
                 return quoteString(token.text);
             case Token::Word: {
-                const int after = nextSolid(i + 1);
-                const bool call = after < last && tokens[after].kind == Token::Symbol && tokens[after].text == u"(";
+                // A name the database knows, also before "(" (INSERT INTO Contacts (…)): none of
+                // our tables or columns is spelled like a function.
                 const auto known = names.constFind(token.text.toLower());
-                if (!call && known != names.constEnd())
-                    return quoteName(*known);
-                return token.text;
+                return known != names.constEnd() ? quoteName(*known) : token.text;
             }
             default:
                 return token.text;

@@ -5,8 +5,10 @@
 
 #include <libpq-fe.h>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstdlib>
@@ -340,6 +342,11 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
         execute(
             QStringLiteral("SET DateStyle = ISO, YMD; SET IntervalStyle = iso_8601; SET lock_timeout = 3000; "
                            "SET extra_float_digits = 1; SET client_min_messages = warning"));
+        // "Today" and "this week" in the report views are the program's, as in the file.
+        const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+        static const QRegularExpression zoneName(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
+        if (zoneName.match(zone).hasMatch())
+            execute(QStringLiteral("SET TimeZone = '%1'").arg(zone));
         readCatalog();
         if (!m_relationOf.contains(QStringLiteral("contacts")))
             throw DataError(DataErrors::NotADatabase,

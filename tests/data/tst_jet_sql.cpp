@@ -9,6 +9,8 @@ class TestJetSql : public QObject {
 private slots:
     void translation_data();
     void translation();
+    void serverTranslation_data();
+    void serverTranslation();
     void singleTable_data();
     void singleTable();
     void tableSource_data();
@@ -54,6 +56,51 @@ void TestJetSql::translation_data()
                                                              << "select * from contacts where City like 'O'Brien%'";
     QTest::newRow("non-ASCII names and literals") << "SELECT [Straße] FROM [Ånge] WHERE x like 'ÅNG%'"
                                                   << "SELECT \"Straße\" FROM \"Ånge\" WHERE x like 'ÅNG%'";
+}
+
+// The server's dialect: names take the catalog's spelling, `like` folds every alphabet and has no
+// escape character, doubled quotes and wildcards pass unchanged.
+void TestJetSql::serverTranslation_data()
+{
+    QTest::addColumn<QString>("jet");
+    QTest::addColumn<bool>("icu");
+    QTest::addColumn<QString>("postgres");
+
+    const QString icuLower = "lower((%1)::text COLLATE \"und-x-icu\")";
+    QTest::newRow("contact types query")
+        << "SELECT DISTINCTROW [Contact Types].* FROM [contact types] ORDER BY [Contact Types].contacttype;" << true
+        << "SELECT \"Contact Types\".* FROM \"Contact Types\" ORDER BY \"Contact Types\".\"ContactType\"";
+    QTest::newRow("bare names any case") << "Select contactid,CallDate FROM calls Where ContactID=17" << true
+                                         << "Select \"ContactID\",\"CallDate\" FROM \"Calls\" Where \"ContactID\"=17";
+    QTest::newRow("unknown names and functions stay")
+        << "SELECT upper(x) AS City FROM `qryRep1A` k" << true << "SELECT upper(x) AS \"City\" FROM \"qryRep1A\" k";
+    QTest::newRow("search word with a doubled quote")
+        << "select * from contacts where LastName like 'O''Br_en%' or City like 'Å%'" << true
+        << "select * from \"Contacts\" where " + icuLower.arg("\"LastName\"") + " LIKE " + icuLower.arg("'O''Br_en%'") +
+               " ESCAPE '' or " + icuLower.arg("\"City\"") + " LIKE " + icuLower.arg("'Å%'") + " ESCAPE ''";
+    QTest::newRow("qualified name, NOT, bound value, own escape")
+        << "SELECT 1 FROM contacts c WHERE c.City NOT LIKE ? ESCAPE '!'" << false
+        << "SELECT 1 FROM \"Contacts\" c WHERE NOT lower((c.\"City\")::text) LIKE lower((?)::text) ESCAPE '!'";
+    QTest::newRow("table before a column list") << "INSERT INTO contacts (firstname) VALUES ('A')" << true
+                                                << "INSERT INTO \"Contacts\" (\"FirstName\") VALUES ('A')";
+    QTest::newRow("like inside a literal stays")
+        << "SELECT 'a like b' FROM contacts" << true << "SELECT 'a like b' FROM \"Contacts\"";
+    QTest::newRow("unterminated literal left for the store")
+        << "select * from contacts where City like 'O'Brien%'" << false
+        << "select * from \"Contacts\" where lower((\"City\")::text) LIKE lower(('O')::text) ESCAPE ''Brien%'";
+}
+
+void TestJetSql::serverTranslation()
+{
+    QFETCH(QString, jet);
+    QFETCH(bool, icu);
+    QFETCH(QString, postgres);
+    const QHash<QString, QString> names = {{"contacts", "Contacts"},           {"calls", "Calls"},
+                                           {"contact types", "Contact Types"}, {"contactid", "ContactID"},
+                                           {"calldate", "CallDate"},           {"contacttype", "ContactType"},
+                                           {"lastname", "LastName"},           {"city", "City"},
+                                           {"firstname", "FirstName"},         {"qryrep1a", "qryRep1A"}};
+    QCOMPARE(JetSql::toPostgres(jet, names, icu), postgres);
 }
 
 void TestJetSql::translation()

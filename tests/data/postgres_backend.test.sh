@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The data layer's behaviour tests, and the report views compared with the file's, on a real
+# PostgreSQL server: a private cluster in a temporary folder (initdb as an unprivileged user, a free
+# local port, its socket in the folder), stopped by its pid and removed at the end. Where no server
+# can be started the test is skipped (77), never passed.
+#
+# Usage: postgres_backend.test.sh <folder holding the built test programs>
+set -uo pipefail
+
+bin="${1:?usage: $0 <bin folder>}"
+pgbin="${TELVARIN_PG_BIN:-/usr/lib/postgresql/15/bin}"
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+[ -x "$pgbin/initdb" ] && [ -x "$pgbin/postgres" ] || skip "no PostgreSQL server programs in $pgbin"
+for program in tst_recordset tst_connection tst_shape_command tst_server_backend; do
+    [ -x "$bin/$program" ] || skip "$bin/$program is not built"
+done
+
+work="$(mktemp -d)"
+pid=""
+stop() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill -INT "$pid"  # fast shutdown
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
+    rm -rf "$work"
+}
+trap stop EXIT
+chmod 755 "$work"
+
+# The server refuses to run as root: as root, run it as nobody.
+as_owner=()
+if [ "$(id -u)" -eq 0 ]; then
+    command -v runuser >/dev/null || skip "running as root without runuser"
+    as_owner=(runuser -u nobody --)
+    chown nobody "$work"
+fi
+
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' 2>/dev/null)"
+[ -n "$port" ] || skip "no free local port"
+
+"${as_owner[@]}" "$pgbin/initdb" -D "$work/data" -U telvarin --auth=trust --locale=C.UTF-8 -E UTF8 \
+    >"$work/initdb.log" 2>&1 || skip "initdb failed: $(tail -n 3 "$work/initdb.log")"
+"${as_owner[@]}" "$pgbin/postgres" -D "$work/data" -k "$work" -p "$port" -c listen_addresses='' \
+    -c fsync=off >"$work/server.log" 2>&1 &
+pid=$!
+ready=""
+for _ in $(seq 100); do
+    [ -S "$work/.s.PGSQL.$port" ] && ready=1 && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$ready" ] || skip "the server did not start: $(tail -n 3 "$work/server.log")"
+sleep 0.3
+
+export TELVARIN_TEST_SERVER="postgresql://telvarin@/postgres?host=$work&port=$port"
+export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+failures=0
+for program in tst_recordset tst_connection tst_shape_command tst_server_backend; do
+    if "$bin/$program" >"$work/$program.out" 2>&1; then
+        echo "PASS: $program on the server ($(grep -h '^Totals' "$work/$program.out"))"
+    else
+        echo "FAIL: $program on the server"
+        grep -v '^PASS' "$work/$program.out" | head -n 60
+        failures=$((failures + 1))
+    fi
+done
+[ "$failures" -eq 0 ] || exit 1

@@ -1,0 +1,200 @@
+// What only a server has: the report views and searches giving the file's results on the same data,
+// the schema tool's copy and refusal, other users' changes announced. Runs when TELVARIN_TEST_SERVER
+// names a server (tests/data/postgres_backend.test.sh starts one), and says skipped otherwise.
+#include "DataTestSupport.h"
+#include "data/PostgresBackend.h"
+#include "data/Recordset.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+RecordsetPtr openRows(const ConnectionPtr& connection, const QString& source, bool writable = false)
+{
+    auto recordset = std::make_shared<Recordset>();
+    recordset->open(source, connection, writable ? Recordset::adOpenDynamic : Recordset::adOpenStatic,
+                    writable ? Recordset::adLockOptimistic : Recordset::adLockReadOnly);
+    return recordset;
+}
+
+ConnectionPtr openStore(const QString& path)
+{
+    auto connection = std::make_shared<Connection>();
+    connection->open(Access1::BuildConnectionString(path));
+    return connection;
+}
+
+// Every row as text, the column names first: what a report or a list shows.
+QStringList contents(const RecordsetPtr& rows)
+{
+    QStringList lines{rows->fieldNames().join(u'|')};
+    for (int row = 0; row < rows->rowCountInStore(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < rows->fieldCount(); ++column) {
+            const QString text = rows->textAt(row, column);
+            cells.append(text.isNull() ? QStringLiteral("<null>") : text);
+        }
+        lines.append(cells.join(u'|'));
+    }
+    return lines;
+}
+
+// The program's search text for a typed word (the search window builds it the same way).
+QString searchSql(const QString& word)
+{
+    QString escaped = word;
+    escaped.replace(u'\'', QLatin1String("''"));
+    QStringList clauses;
+    for (const char* field : {"FirstName", "LastName", "City", "CompanyName"})
+        clauses.append(QLatin1String(field) + QLatin1String(" like '") + escaped + QLatin1String("%'"));
+    return QStringLiteral("select * from contacts where ") + clauses.join(QStringLiteral(" or "));
+}
+
+}  // namespace
+
+class TestServerBackend : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void reportViewsAsInTheFile_data();
+    void reportViewsAsInTheFile();
+    void searchFoldsEveryAlphabet_data();
+    void searchFoldsEveryAlphabet();
+    void copyKeepsKeysAndRefusesASecondSchema();
+    void otherUsersChangesAnnounced();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+    QString m_server;
+    QString m_database;
+};
+
+void TestServerBackend::initTestCase()
+{
+    if (testServer().isEmpty())
+        QSKIP("no test server: set TELVARIN_TEST_SERVER (postgres_backend.test.sh starts one)");
+    // The demo rows (their calls fall in this week too) and names that fold outside ASCII, sort
+    // outside ASCII, or have a part missing.
+    m_file = m_dir.path() + "/Contacts.mdb";
+    Schema::CreateDatabase(m_file, true);
+    plainRows(m_file,
+              "INSERT INTO Contacts (FirstName, LastName, City, CompanyName) VALUES "
+              "('Åsa', 'Ångström', 'Örebro', 'Ärlig AB'), ('émile', 'élodie', 'Évian', NULL), "
+              "('Zoë', NULL, 'Zürich', 'Straße GmbH'), (NULL, '  ', NULL, NULL), "
+              "('Seán', 'O''Brien', 'Cork', '100% Pure_Co'), ('Ωmega', 'ωmega', 'Αθήνα', NULL)");
+    plainRows(m_file,
+              "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) SELECT ContactID, date('now', 'localtime'), "
+              "'08:15:00', 'Hej' FROM Contacts WHERE LastName IN ('Ångström', 'ωmega', 'élodie')");
+    m_database = "telvarin_views_" + QUuid::createUuid().toString(QUuid::Id128);
+    plainRows(testServer(), "CREATE DATABASE " + m_database);
+    QUrl url(testServer());
+    url.setPath("/" + m_database);
+    m_server = url.toString();
+    ServerSchema::Create(m_server, m_file);
+}
+
+void TestServerBackend::cleanupTestCase()
+{
+    if (!m_database.isEmpty())
+        plainRows(testServer(), "DROP DATABASE " + m_database + " WITH (FORCE)");
+}
+
+void TestServerBackend::reportViewsAsInTheFile_data()
+{
+    QTest::addColumn<QString>("source");
+    for (const char* view : {"qryRep1A", "qryRep1B", "qryRep2A", "qryRep2B", "qryRep3A", "qryRep3B"})
+        QTest::newRow(view) << QString("SELECT * FROM `%1`").arg(view);
+    QTest::newRow("contacts table") << "Contacts";
+    QTest::newRow("contact types query")
+        << "SELECT DISTINCTROW [Contact Types].* FROM [Contact Types] ORDER BY [Contact Types].ContactTypeID;";
+}
+
+void TestServerBackend::reportViewsAsInTheFile()
+{
+    QFETCH(QString, source);
+    const QStringList file = contents(openRows(openStore(m_file), source));
+    const QStringList server = contents(openRows(openStore(m_server), source));
+    QVERIFY2(file.size() > 1, "no rows to compare");
+    QCOMPARE(server, file);
+}
+
+void TestServerBackend::searchFoldsEveryAlphabet_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("cities");
+
+    QTest::newRow("ASCII, other case") << "o'b" << QStringList{"Cork"};
+    QTest::newRow("Å typed as å") << "ån" << QStringList{"Örebro"};
+    QTest::newRow("É typed as é, lower-case stored") << "ÉLO" << QStringList{"Évian"};
+    QTest::newRow("Greek") << "Ωm" << QStringList{"Αθήνα"};
+    QTest::newRow("ü inside the word") << "zÜ" << QStringList{"Zürich"};
+    QTest::newRow("% is a wildcard") << "100%co" << QStringList{"Cork"};
+    QTest::newRow("_ is a wildcard") << "ö_ebro" << QStringList{"Örebro"};
+    QTest::newRow("backslash is no escape") << "\\%" << QStringList{};
+}
+
+void TestServerBackend::searchFoldsEveryAlphabet()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, cities);
+    QList<QStringList> seen;
+    for (const QString& store : {m_file, m_server}) {
+        RecordsetPtr found = openRows(openStore(store), searchSql(word));
+        seen.append(QStringList());
+        for (int row = 0; row < found->rowCountInStore(); ++row)
+            seen.last().append(found->textAt(row, found->fieldIndex("City")));
+    }
+    QCOMPARE(seen[1], seen[0]);  // the server finds what the file finds
+    for (const QString& city : cities)
+        QVERIFY2(seen[0].contains(city), qPrintable(seen[0].join(", ")));
+    if (cities.isEmpty())
+        QCOMPARE(seen[0], QStringList());
+}
+
+void TestServerBackend::copyKeepsKeysAndRefusesASecondSchema()
+{
+    const auto keys = [](const QString& store) {
+        QStringList lines;
+        for (const QVariantList& row : plainRows(store, "SELECT ContactID, LastName FROM Contacts ORDER BY ContactID"))
+            lines.append(row[0].toString() + ':' + row[1].toString());
+        return lines;
+    };
+    QCOMPARE(keys(m_server), keys(m_file));
+    QCOMPARE(plainScalar(m_server, "SELECT count(*) FROM Calls").toInt(),
+             plainScalar(m_file, "SELECT count(*) FROM Calls").toInt());
+
+    QString description;
+    QCOMPARE(dataErrorOf([&] { ServerSchema::Create(m_server, m_file); }, &description), DataErrors::AlreadyExists);
+    QVERIFY2(description.contains("Contacts"), qPrintable(description));
+
+    // The next contact gets the key after the copied ones, as in the file.
+    RecordsetPtr contacts = openRows(openStore(m_server), "Contacts", true);
+    contacts->addNew();
+    contacts->setField("LastName", "Added");
+    contacts->update();
+    const qlonglong next = plainScalar(m_file, "SELECT max(ContactID) + 1 FROM Contacts").toLongLong();
+    QCOMPARE(contacts->field("ContactID").toLongLong(), next);
+    QCOMPARE(plainScalar(m_server, "SELECT LastName FROM Contacts WHERE ContactID = ?", {next}).toString(),
+             QString("Added"));
+    contacts->deleteCurrent();
+}
+
+// Another program's change of contacts reaches this one; this program's own changes do not.
+void TestServerBackend::otherUsersChangesAnnounced()
+{
+    ConnectionPtr mine = openStore(m_server);
+    QSignalSpy announced(ServerChanges::instance(), &ServerChanges::contactsChanged);
+    RecordsetPtr contacts = openRows(mine, "Contacts", true);
+    contacts->setField("Notes", "mine");
+    contacts->update();
+    plainRows(m_server, "UPDATE Contacts SET Notes = 'theirs' WHERE ContactID = (SELECT max(ContactID) FROM Contacts)");
+    QVERIFY(announced.wait(10000));
+    QCOMPARE(announced.size(), 1);  // delivered in order: our own change, had it been announced, came first
+}
+
+QTEST_GUILESS_MAIN(TestServerBackend)
+#include "tst_server_backend.moc"
