@@ -1,5 +1,6 @@
 #include "PostgresBackend.h"
 
+#include "ExternalChanges.h"
 #include "JetSql.h"
 #include "NativeStatement.h"
 
@@ -129,10 +130,10 @@ public:
         } catch (const DataError&) {
             return;  // the program works without: lists are fresh at every rebuild
         }
-        QObject::connect(m_db.driver(), &QSqlDriver::notification, ServerChanges::instance(),
+        QObject::connect(m_db.driver(), &QSqlDriver::notification, ExternalChanges::instance(),
                          [](const QString&, QSqlDriver::NotificationSource, const QVariant& payload) {
                              if (payload.toString() != PostgresBackend::processTag())
-                                 emit ServerChanges::instance()->contactsChanged();
+                                 emit ExternalChanges::instance()->contactsChanged();
                          });
         m_db.driver()->subscribeToNotification(PostgresBackend::contactsChannel());
         qAddPostRoutine([] { instance().stop(); });
@@ -235,12 +236,6 @@ private:
     std::vector<Oid> m_types;
     mutable QByteArray m_scratch;
 };
-
-ServerChanges* ServerChanges::instance()
-{
-    static auto* changes = new ServerChanges;
-    return changes;
-}
 
 void PostgresBackend::setSessionPassword(const QString& password)
 {

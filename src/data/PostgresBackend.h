@@ -79,12 +79,3 @@ private:
     QHash<QString, unsigned> m_relationOf;  // lower-cased relation name → oid
     QHash<unsigned, Relation> m_relations;
 };
-
-// Tells the program that another user changed contacts on the server; emitted in the main thread.
-class ServerChanges : public QObject {
-    Q_OBJECT
-public:
-    static ServerChanges* instance();
-signals:
-    void contactsChanged();
-};

@@ -48,6 +48,8 @@ public:
     void SetCalls(bool start);
     void loadLabels();
     void RebuildContactList();
+    // Another user changed contacts: the list is read again, on the same contact.
+    void ContactsChangedElsewhere();
     void ListView1_Click();
     void PushButton1_Click(int index);
 

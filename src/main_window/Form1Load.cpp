@@ -7,10 +7,12 @@
 #include "controls/ListView.h"
 #include "controls/RecordSource.h"
 #include "data/Access1.h"
+#include "data/ExternalChanges.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -73,6 +75,8 @@ void Form1::Form_Load()
     if (rsContacts->recordCount() > 0)
         rsContacts->moveFirst();
     dc->SyncCurrent();
+    connect(ExternalChanges::instance(), &ExternalChanges::contactsChanged, this, &Form1::ContactsChangedElsewhere,
+            Qt::UniqueConnection);
     QPalette palette = FullName1->palette();
     palette.setColor(QPalette::Window, Qt::white);
     FullName1->setPalette(palette);
@@ -130,6 +134,31 @@ void Form1::RebuildContactList()
     resetSelection = false;
     findContact(ListView1->text(ListView1->selectedIndex()));
     SetFullName();
+}
+
+void Form1::ContactsChangedElsewhere()
+{
+    if (!rsContacts || rsContacts->state() != Recordset::adStateOpen || !rsList)
+        return;
+    // Nothing is read under an edit, a new contact or another window of the program: the refresh
+    // waits until they are done, and never stores or drops what the user is typing.
+    if (addingContact || rsContacts->editMode() != Recordset::adEditNone || QApplication::activeModalWidget() ||
+        (rsCalls && rsCalls->state() == Recordset::adStateOpen && rsCalls->editMode() != Recordset::adEditNone)) {
+        QTimer::singleShot(1000, this, &Form1::ContactsChangedElsewhere);
+        return;
+    }
+    const QVariant key = hasCurrentContact() ? rsContacts->field(QStringLiteral("ContactID")) : QVariant();
+    rsContacts->requery();
+    // The list shows the rows in their order: the current contact's row is its place in the list.
+    listIndex = 0;
+    for (int row = 0; !key.isNull() && row < rsContacts->rowCountInStore(); ++row) {
+        if (rsContacts->valueAt(row, 0) == key) {
+            listIndex = row + 1;
+            break;
+        }
+    }
+    resetSelection = listIndex == 0;  // the contact went: the first one takes its place
+    RebuildContactList();
 }
 
 void Form1::ListView1_Click()

@@ -2,7 +2,7 @@
 // the schema tool's copy and refusal, other users' changes announced. Runs when TELVARIN_TEST_SERVER
 // names a server (tests/data/postgres_backend.test.sh starts one), and says skipped otherwise.
 #include "DataTestSupport.h"
-#include "data/PostgresBackend.h"
+#include "data/ExternalChanges.h"
 #include "data/Recordset.h"
 
 #include <QSignalSpy>
@@ -187,7 +187,7 @@ void TestServerBackend::copyKeepsKeysAndRefusesASecondSchema()
 void TestServerBackend::otherUsersChangesAnnounced()
 {
     ConnectionPtr mine = openStore(m_server);
-    QSignalSpy announced(ServerChanges::instance(), &ServerChanges::contactsChanged);
+    QSignalSpy announced(ExternalChanges::instance(), &ExternalChanges::contactsChanged);
     RecordsetPtr contacts = openRows(mine, "Contacts", true);
     contacts->setField("Notes", "mine");
     contacts->update();

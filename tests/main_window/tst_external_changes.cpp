@@ -1,0 +1,85 @@
+// Another user's change of contacts (announced by a shared database) refreshes the contact list on
+// the same contact, and waits for a pending edit instead of storing or dropping it. The
+// announcement is made here by hand on the file: the window cannot tell the stores apart.
+#include "MainWindowFixture.h"
+
+#include "data/Access1.h"
+#include "data/ExternalChanges.h"
+
+#include <QSignalSpy>
+
+class TestExternalChanges : public QObject {
+    Q_OBJECT
+private slots:
+    void listRefreshedOnTheSameContact_data();
+    void listRefreshedOnTheSameContact();
+    void pendingEditKeptUntilStored();
+};
+
+void TestExternalChanges::listRefreshedOnTheSameContact_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("contact added before the current one")
+        << "INSERT INTO Contacts (ContactID, FirstName, LastName) VALUES (0, 'Zero', 'Test')"
+        << QStringList{"Zero", "A", "B", "C"} << "B";
+    QTest::newRow("another contact renamed")
+        << "UPDATE Contacts SET FirstName = 'Cee' WHERE FirstName = 'C'" << QStringList{"A", "B", "Cee"} << "B";
+    QTest::newRow("another contact deleted")
+        << "DELETE FROM Contacts WHERE FirstName = 'A'" << QStringList{"B", "C"} << "B";
+    QTest::newRow("the current contact deleted: the first takes its place")
+        << "DELETE FROM Contacts WHERE FirstName = 'B'" << QStringList{"A", "C"} << "A";
+}
+
+void TestExternalChanges::listRefreshedOnTheSameContact()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, current);
+
+    MainWindow w;
+    for (const QString& name : {"A", "B", "C"})
+        w.addContact(name, "Test");
+    QVERIFY(w.load());
+    w.clickRow(1);
+    QCOMPARE(w.form->FullName1->text(), QString("B Test"));
+
+    w.env.exec(change);
+    emit ExternalChanges::instance()->contactsChanged();
+
+    QStringList shown;
+    for (int row = 0; row < w.form->ListView1->count(); ++row)
+        shown << w.form->ListView1->subItem(row, 1);
+    QCOMPARE(shown, listed);
+    QCOMPARE(w.form->FullName1->text(), current + " Test");
+    QCOMPARE(w.box(0)->text(), current);
+    QCOMPARE(w.form->ListView1->subItem(w.form->ListView1->selectedIndex(), 1), current);
+}
+
+void TestExternalChanges::pendingEditKeptUntilStored()
+{
+    MainWindow w;
+    for (const QString& name : {"A", "B"})
+        w.addContact(name, "Test");
+    QVERIFY(w.load());
+    rsContacts->setField("City", "Typed, not saved");
+    w.env.exec("INSERT INTO Contacts (FirstName, LastName) VALUES ('New', 'Test')");
+    emit ExternalChanges::instance()->contactsChanged();
+
+    // Nothing stored, nothing lost, the list as it was.
+    QCOMPARE(rsContacts->editMode(), int(Recordset::adEditInProgress));
+    QCOMPARE(rsContacts->field("City").toString(), QString("Typed, not saved"));
+    QCOMPARE(w.env.scalar("SELECT count(*) FROM Contacts WHERE City IS NOT NULL").toInt(), 0);
+    QCOMPARE(w.form->ListView1->count(), 2);
+
+    // Once the edit is stored, the waiting refresh lists the other user's contact.
+    rsContacts->update();
+    QTRY_COMPARE_WITH_TIMEOUT(w.form->ListView1->count(), 3, 5000);
+    QCOMPARE(w.env.scalar("SELECT City FROM Contacts WHERE FirstName = 'A'").toString(), QString("Typed, not saved"));
+    QCOMPARE(w.form->FullName1->text(), QString("A Test"));
+}
+
+QTEST_MAIN(TestExternalChanges)
+#include "tst_external_changes.moc"
