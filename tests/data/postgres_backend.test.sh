@@ -57,6 +57,9 @@ for _ in $(seq 100); do
 done
 [ -n "$ready" ] || skip "the server did not start: $(tail -n 3 "$work/server.log")"
 sleep 0.3
+# Stopped by the server's own pid: runuser passes no signal on.
+server_pid="$(head -n 1 "$work/data/postmaster.pid" 2>/dev/null)"
+[ -n "$server_pid" ] && pid="$server_pid"
 
 export TELVARIN_TEST_SERVER="postgresql://telvarin@/postgres?host=$work&port=$port"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
