@@ -26,5 +26,10 @@ void ChooseDatabase(const Services& services)
         throw DataError(DataErrors::PasswordNeeded,
                         QStringLiteral("The server '%1' asks for a password and none was given.").arg(where));
     Access1::setServerPassword(*password);
-    probe.open(Access1::BuildConnectionString());
+    try {
+        probe.open(Access1::BuildConnectionString());
+    } catch (const DataError&) {
+        Access1::setServerPassword(QString());  // a refused password is kept nowhere
+        throw;
+    }
 }

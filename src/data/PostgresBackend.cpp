@@ -279,12 +279,17 @@ PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
             address.user = value;
         else if (key == u"password")
             address.password = value;
-        else if (!value.contains(u';') && !value.contains(u' ') && !value.contains(u'\''))
-            options.append(key + u'=' + value);
-        else
+        else if (value.contains(u';'))  // the driver splits its options there
             throw DataError(
                 DataErrors::BadConnectionText,
-                QStringLiteral("The server address option '%1' holds characters it cannot pass on.").arg(key));
+                QStringLiteral("The server address option '%1' holds a semicolon, which cannot be passed on.")
+                    .arg(key));
+        else if (value.contains(u' ') || value.contains(u'\'') || value.contains(u'\\'))
+            options.append(key + QStringLiteral("='") +
+                           QString(value).replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'")) +
+                           u'\'');
+        else
+            options.append(key + u'=' + value);
     }
     if (!options.join(u' ').contains(QLatin1String("application_name=")))
         options.append(QStringLiteral("application_name=") + processTag());

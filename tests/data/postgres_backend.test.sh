@@ -14,7 +14,7 @@ skip() {
     exit 77
 }
 [ -x "$pgbin/initdb" ] && [ -x "$pgbin/postgres" ] || skip "no PostgreSQL server programs in $pgbin"
-for program in tst_recordset tst_connection tst_shape_command tst_server_backend; do
+for program in tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login; do
     [ -x "$bin/$program" ] || skip "$bin/$program is not built"
 done
 
@@ -44,8 +44,13 @@ fi
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' 2>/dev/null)"
 [ -n "$port" ] || skip "no free local port"
 
-"${as_owner[@]}" "$pgbin/initdb" -D "$work/data" -U telvarin --auth=trust --locale=C.UTF-8 -E UTF8 \
-    >"$work/initdb.log" 2>&1 || skip "initdb failed: $(tail -n 3 "$work/initdb.log")"
+# Every login needs a password: the tests give it through libpq's environment, the start-up test
+# also without it.
+password="telvarin-$RANDOM$RANDOM"
+echo "$password" >"$work/password"
+chmod 644 "$work/password"
+"${as_owner[@]}" "$pgbin/initdb" -D "$work/data" -U telvarin --pwfile="$work/password" --auth=scram-sha-256 \
+    --locale=C.UTF-8 -E UTF8 >"$work/initdb.log" 2>&1 || skip "initdb failed: $(tail -n 3 "$work/initdb.log")"
 "${as_owner[@]}" "$pgbin/postgres" -D "$work/data" -k "$work" -p "$port" -c listen_addresses='' \
     -c fsync=off >"$work/server.log" 2>&1 &
 pid=$!
@@ -62,9 +67,10 @@ server_pid="$(head -n 1 "$work/data/postmaster.pid" 2>/dev/null)"
 [ -n "$server_pid" ] && pid="$server_pid"
 
 export TELVARIN_TEST_SERVER="postgresql://telvarin@/postgres?host=$work&port=$port"
+export PGPASSWORD="$password"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 failures=0
-for program in tst_recordset tst_connection tst_shape_command tst_server_backend; do
+for program in tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login; do
     if "$bin/$program" >"$work/$program.out" 2>&1; then
         echo "PASS: $program on the server ($(grep -h '^Totals' "$work/$program.out"))"
     else

@@ -1,4 +1,5 @@
 #include "DataTestSupport.h"
+#include "data/PostgresBackend.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -18,6 +19,9 @@ private slots:
     void missingDatabase();
     void openTexts_data();
     void openTexts();
+    void serverAddress_data();
+    void serverAddress();
+    void serverTakesOverTheDefaultOnly();
 };
 
 void TestConnectionText::buildFromPath_data()
@@ -126,6 +130,60 @@ void TestConnectionText::openTexts()
     QCOMPARE(connection.provider(), provider);
     QCOMPARE(connection.isShape(), shape);
     QCOMPARE(connection.databasePath(), path);
+}
+
+void TestConnectionText::serverAddress_data()
+{
+    QTest::addColumn<QString>("uri");
+    QTest::addColumn<QStringList>("parts");  // host, port, database, user, password, options
+    QTest::addColumn<int>("error");
+
+    const QString tag = "application_name=" + PostgresBackend::processTag();
+    QTest::newRow("everything in its place")
+        << "postgresql://ann@db.office:5433/contacts?sslmode=require"
+        << QStringList{"db.office", "5433", "contacts", "ann", "", "sslmode=require;" + tag} << 0;
+    QTest::newRow("socket folder and port as options")
+        << "postgresql:///contacts?host=%2Fvar%2Frun%2Fpg&port=6000"
+        << QStringList{"/var/run/pg", "6000", "contacts", "", "", tag} << 0;
+    QTest::newRow("short scheme, no port, own application name")
+        << "postgres://bo@host/db?application_name=desk7&connect_timeout=5"
+        << QStringList{"host", "-1", "db", "bo", "", "application_name=desk7;connect_timeout=5"} << 0;
+    QTest::newRow("service file entry") << "postgresql:///?service=office"
+                                        << QStringList{"", "-1", "", "", "", "service=office;" + tag} << 0;
+    QTest::newRow("other scheme") << "mysql://ann@db/contacts" << QStringList{} << DataErrors::BadConnectionText;
+    QTest::newRow("option with blanks and quotes, quoted")
+        << "postgresql://ann@db/contacts?options=-c%20x%3D'1'"
+        << QStringList{"db", "-1", "contacts", "ann", "", "options='-c x=\\'1\\'';" + tag} << 0;
+    QTest::newRow("option with a semicolon")
+        << "postgresql://ann@db/contacts?options=a%3Bb" << QStringList{} << DataErrors::BadConnectionText;
+}
+
+void TestConnectionText::serverAddress()
+{
+    QFETCH(QString, uri);
+    QFETCH(QStringList, parts);
+    QFETCH(int, error);
+    PostgresBackend::Address address;
+    QCOMPARE(dataErrorOf([&] { address = PostgresBackend::parseAddress(uri); }), error);
+    if (error)
+        return;
+    QCOMPARE((QStringList{address.host, QString::number(address.port), address.database, address.user, address.password,
+                          address.options}),
+             parts);
+}
+
+// With a server chosen, the program's own texts (no path given) name it; a path given still names
+// that file, and no server leaves every text as it was.
+void TestConnectionText::serverTakesOverTheDefaultOnly()
+{
+    const QString server = "postgresql://ann@db.office/contacts";
+    Access1::setServer(server);
+    const QString chosen = Access1::BuildConnectionString();
+    const QString file = Access1::BuildConnectionString("/data/Contacts.mdb");
+    Access1::setServer(QString());
+    QCOMPARE(chosen, kJet + server + kEnd);
+    QCOMPARE(file, kJet + "/data/Contacts.mdb" + kEnd);
+    QCOMPARE(Access1::BuildConnectionString(), kJet + Access1::defaultDatabasePath() + kEnd);
 }
 
 QTEST_GUILESS_MAIN(TestConnectionText)
