@@ -85,6 +85,7 @@ void closeOpenConnections()
     const std::set<Connection*> connections = openConnections();
     for (Connection* connection : connections)
         connection->close();
+    PostgresBackend::closeIdle();
 }
 
 bool isServerAddress(const QString& dataSource)

@@ -327,8 +327,77 @@ void PostgresBackend::openDatabase(QSqlDatabase& db, const QString& uri)
                     QStringLiteral("The database server '%1' cannot be reached: %2").arg(where, text));
 }
 
+// Connections of the process that were closed recently, kept open for the next one on the same
+// server: the program opens a connection for each record set it reopens (the call log at every
+// change of contact), and a server's login costs many times a file's open.
+struct PostgresBackend::Idle {
+    QString name;
+    QString uri;
+    QString password;
+    bool icu = false;
+    QHash<QString, QString> names;
+    QHash<QString, unsigned> relationOf;
+    QHash<unsigned, Relation> relations;
+};
+
+std::vector<PostgresBackend::Idle>& PostgresBackend::idle()
+{
+    static std::vector<Idle> connections;
+    return connections;
+}
+
+void PostgresBackend::closeIdle()
+{
+    for (const Idle& connection : idle()) {
+        QSqlDatabase::database(connection.name, false).close();
+        QSqlDatabase::removeDatabase(connection.name);
+    }
+    idle().clear();
+}
+
+int PostgresBackend::idleCount()
+{
+    return int(idle().size());
+}
+
+bool PostgresBackend::reuseIdle()
+{
+    auto& pool = idle();
+    for (auto it = pool.begin(); it != pool.end(); ++it) {
+        if (it->uri != m_uri || it->password != sessionPassword())
+            continue;
+        Idle connection = std::move(*it);
+        pool.erase(it);
+        QSqlDatabase db = QSqlDatabase::database(connection.name, false);
+        PGconn* conn = nullptr;
+        const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
+            conn = *static_cast<PGconn* const*>(handle.constData());
+        // A server that ended the session meanwhile has said so on the socket: read without waiting.
+        if (!conn || !PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK ||
+            PQtransactionStatus(conn) != PQTRANS_IDLE) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connection.name);
+            return false;
+        }
+        m_name = connection.name;
+        m_db = db;
+        m_conn = conn;
+        m_icu = connection.icu;
+        m_names = std::move(connection.names);
+        m_relationOf = std::move(connection.relationOf);
+        m_relations = std::move(connection.relations);
+        m_reused = true;
+        return true;
+    }
+    return false;
+}
+
 PostgresBackend::PostgresBackend(const QString& connectionName, const QString& uri) : m_name(connectionName), m_uri(uri)
 {
+    if (reuseIdle())
+        return;
     try {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         openDatabase(m_db, uri);
@@ -337,16 +406,7 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
             m_conn = *static_cast<PGconn* const*>(handle.constData());
         if (!m_conn)
             throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
-        // ISO dates and times as the file keeps them; a row another user holds locked makes a
-        // statement wait as long as the file's busy timeout, then fail as locked.
-        execute(
-            QStringLiteral("SET DateStyle = ISO, YMD; SET IntervalStyle = iso_8601; SET lock_timeout = 3000; "
-                           "SET extra_float_digits = 1; SET client_min_messages = warning"));
-        // "Today" and "this week" in the report views are the program's, as in the file.
-        const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
-        static const QRegularExpression zoneName(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
-        if (zoneName.match(zone).hasMatch())
-            execute(QStringLiteral("SET TimeZone = '%1'").arg(zone));
+        setUpSession();
         readCatalog();
         if (!m_relationOf.contains(QStringLiteral("contacts")))
             throw DataError(DataErrors::NotADatabase,
@@ -367,6 +427,21 @@ PostgresBackend::~PostgresBackend()
 
 void PostgresBackend::close()
 {
+    if (m_conn && m_db.isOpen() && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE &&
+        m_relationOf.contains(QStringLiteral("contacts"))) {
+        idle().push_back({m_name, m_uri, sessionPassword(), m_icu, m_names, m_relationOf, m_relations});
+        m_db = QSqlDatabase();
+        m_name.clear();
+        m_conn = nullptr;
+        constexpr size_t kept = 4;
+        if (idle().size() > kept) {
+            const QString oldest = idle().front().name;
+            idle().erase(idle().begin());
+            QSqlDatabase::database(oldest, false).close();
+            QSqlDatabase::removeDatabase(oldest);
+        }
+        return;
+    }
     m_conn = nullptr;
     if (m_name.isEmpty())
         return;
@@ -375,6 +450,20 @@ void PostgresBackend::close()
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
+}
+
+void PostgresBackend::setUpSession()
+{
+    // ISO dates and times as the file keeps them; a row another user holds locked makes a
+    // statement wait as long as the file's busy timeout, then fail as locked.
+    execute(
+        QStringLiteral("SET DateStyle = ISO, YMD; SET IntervalStyle = iso_8601; SET lock_timeout = 3000; "
+                       "SET extra_float_digits = 1; SET client_min_messages = warning"));
+    // "Today" and "this week" in the report views are the program's, as in the file.
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    static const QRegularExpression zoneName(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
+    if (zoneName.match(zone).hasMatch())
+        execute(QStringLiteral("SET TimeZone = '%1'").arg(zone));
 }
 
 void PostgresBackend::readCatalog()
@@ -419,10 +508,30 @@ PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
         values[size_t(i)] = parameterText(binds[i], &isNull);
         pointers[size_t(i)] = isNull ? nullptr : values[size_t(i)].constData();
     }
-    PGresult* result = binds.isEmpty() ? PQexec(m_conn, text.constData())
-                                       : PQexecParams(m_conn, text.constData(), int(binds.size()), nullptr,
-                                                      pointers.data(), nullptr, nullptr, 0);
-    const ExecStatusType status = PQresultStatus(result);
+    const auto send = [&] {
+        return binds.isEmpty() ? PQexec(m_conn, text.constData())
+                               : PQexecParams(m_conn, text.constData(), int(binds.size()), nullptr, pointers.data(),
+                                              nullptr, nullptr, 0);
+    };
+    PGresult* result = send();
+    ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && m_reused && PQstatus(m_conn) != CONNECTION_OK) {
+        // A kept connection the server ended before its first statement here: log in again, once.
+        PQclear(result);
+        m_reused = false;
+        m_db.close();
+        m_conn = nullptr;
+        openDatabase(m_db, m_uri);
+        const QVariant handle = m_db.driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
+            m_conn = *static_cast<PGconn* const*>(handle.constData());
+        if (!m_conn)
+            throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
+        setUpSession();
+        result = send();
+        status = PQresultStatus(result);
+    }
+    m_reused = false;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return result;
     const DataError error = resultError(result, sql, binds);

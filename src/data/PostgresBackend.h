@@ -38,6 +38,10 @@ public:
     static QString contactsChannel() { return QStringLiteral("telvarin_contacts"); }
     static QString processTag();
 
+    // Closes the connections kept for reuse (at the end of the program).
+    static void closeIdle();
+    static int idleCount();
+
     // The URI's parts as QPSQL takes them; throws DataError BadConnectionText.
     struct Address {
         QString host;
@@ -62,7 +66,11 @@ private:
         QHash<int, QString> columnAt;  // attribute number → name
     };
     friend class PgCursor;
+    struct Idle;
+    static std::vector<Idle>& idle();
+    bool reuseIdle();
 
+    void setUpSession();
     void readCatalog();
     void listenForChanges();
     struct pg_result* run(const QString& sql, const QVariantList& binds);
@@ -75,6 +83,7 @@ private:
     QString m_uri;
     pg_conn* m_conn = nullptr;
     bool m_icu = false;
+    bool m_reused = false;                  // a kept connection, no statement run on it yet
     QHash<QString, QString> m_names;        // lower-cased → spelled as in the catalog
     QHash<QString, unsigned> m_relationOf;  // lower-cased relation name → oid
     QHash<unsigned, Relation> m_relations;

@@ -6,6 +6,7 @@
 
 #include "app/ServerLogin.h"
 #include "data/Access1.h"
+#include "data/PostgresBackend.h"
 
 #include <QSettings>
 #include <QTest>
@@ -88,6 +89,7 @@ void TestServerLogin::startUp()
     }
     // The program's connections open on the server with the typed password, kept in memory only.
     qunsetenv("PGPASSWORD");
+    PostgresBackend::closeIdle();  // a new login, not a kept connection
     const int opened = dataErrorOf([] { Access1::OpenConnection(); });
     qputenv("PGPASSWORD", m_password);
     Access1::setServer(QString());

@@ -1,4 +1,5 @@
 #include "DataTestSupport.h"
+#include "data/PostgresBackend.h"
 #include "data/Recordset.h"
 
 #include <fcntl.h>
@@ -221,13 +222,15 @@ void TestConnection::settingsOfEveryConnection()
 void TestConnection::severalConnectionsAndRelease()
 {
     TempDatabase db;
+    // A server's closed connections wait (a few) for the next open: they are not in use.
+    const auto registered = [] { return int(QSqlDatabase::connectionNames().size()) - PostgresBackend::idleCount(); };
     // A server's first connection also starts the one that listens for other users' changes.
     db.open()->close();
-    const int before = QSqlDatabase::connectionNames().size();
+    const int before = registered();
     {
         ConnectionPtr first = db.open();
         ConnectionPtr second = db.open();
-        QCOMPARE(QSqlDatabase::connectionNames().size(), before + 2);
+        QCOMPARE(registered(), before + 2);
         first->execute("INSERT INTO Contacts (FirstName) VALUES ('Ann')");
         QSqlQuery query = second->execute("SELECT FirstName FROM Contacts");
         QVERIFY(query.next());
@@ -236,9 +239,9 @@ void TestConnection::severalConnectionsAndRelease()
         first->close();
         QCOMPARE(first->state(), int(Connection::adStateClosed));
         QCOMPARE(second->state(), int(Connection::adStateOpen));
-        QCOMPARE(QSqlDatabase::connectionNames().size(), before + 1);
+        QCOMPARE(registered(), before + 1);
     }
-    QCOMPARE(QSqlDatabase::connectionNames().size(), before);
+    QCOMPARE(registered(), before);
 }
 
 // Opening another connection must not drop the locks the open ones hold: without them another

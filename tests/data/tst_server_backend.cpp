@@ -65,6 +65,7 @@ private slots:
     void searchFoldsEveryAlphabet();
     void copyKeepsKeysAndRefusesASecondSchema();
     void otherUsersChangesAnnounced();
+    void connectionsReusedUnlessTheServerEndedThem();
 
 private:
     QTemporaryDir m_dir;
@@ -194,6 +195,30 @@ void TestServerBackend::otherUsersChangesAnnounced()
     plainRows(m_server, "UPDATE Contacts SET Notes = 'theirs' WHERE ContactID = (SELECT max(ContactID) FROM Contacts)");
     QVERIFY(announced.wait(10000));
     QCOMPARE(announced.size(), 1);  // delivered in order: our own change, had it been announced, came first
+}
+
+// A closed connection waits for the next open on the same server; one the server ended meanwhile
+// (a restart, an administrator) is replaced, not handed out broken.
+void TestServerBackend::connectionsReusedUnlessTheServerEndedThem()
+{
+    const QString backendPid = "SELECT pg_backend_pid()";
+    const auto pidOf = [&](const ConnectionPtr& connection) {
+        return openRows(connection, backendPid)->field(0).toLongLong();
+    };
+    ConnectionPtr first = openStore(m_server);
+    const qlonglong pid = pidOf(first);
+    first->close();
+    ConnectionPtr again = openStore(m_server);
+    QCOMPARE(pidOf(again), pid);  // the same session, no new login
+    again->close();
+
+    plainRows(m_server, "SELECT pg_terminate_backend(?)", {pid});
+    QTRY_COMPARE_WITH_TIMEOUT(
+        plainScalar(m_server, "SELECT count(*) FROM pg_stat_activity WHERE pid = ?", {pid}).toInt(), 0, 10000);
+    ConnectionPtr fresh = openStore(m_server);
+    QVERIFY(pidOf(fresh) != pid);
+    QCOMPARE(openRows(fresh, "SELECT count(*) FROM Contacts")->field(0).toInt(),
+             plainScalar(m_server, "SELECT count(*) FROM Contacts").toInt());
 }
 
 QTEST_GUILESS_MAIN(TestServerBackend)
