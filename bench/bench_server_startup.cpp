@@ -5,6 +5,7 @@
 #include "support/PrivateServer.h"
 
 #include "app/Services.h"
+#include "controls/BoundTextBox.h"
 #include "controls/ListView.h"
 #include "data/Access1.h"
 #include "data/DataError.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -68,7 +70,21 @@ int measure(const QString& folder, const QString& server)
         rsContacts->update();
         saves.push_back(timer.nsecsElapsed() / 1e6);
     }
-    std::printf("%.1f %.3f %d\n", startup, median(saves), form.ListView1->count());
+    // Typing a name: every keystroke renames the contact on screen, which reopens its call log.
+    auto* box = qobject_cast<BoundTextBox*>(form.Text1[0]);
+    box->setFocus();
+    std::vector<double> keystrokes;
+    for (const QChar c : QStringLiteral("abcdefghijklmnopqrst")) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c.unicode() - 'a'), Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A + (c.unicode() - 'a'), Qt::NoModifier, QString(c));
+        timer.restart();
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+        QCoreApplication::processEvents();
+        keystrokes.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    rsContacts->cancelUpdate();
+    std::printf("%.1f %.3f %d %.3f\n", startup, median(saves), form.ListView1->count(), median(keystrokes));
     form.endProgram = [] {};
     return 0;
 }
@@ -104,6 +120,7 @@ int main(int argc, char** argv)
     }
     std::vector<double> startups[2];
     std::vector<double> saves[2];
+    std::vector<double> keystrokes[2];
     for (int round = 0; round < Rounds; ++round) {
         for (int store = 0; store < 2; ++store) {
             QProcess child;
@@ -121,6 +138,7 @@ int main(int argc, char** argv)
             }
             startups[store].push_back(figures[0].toDouble());
             saves[store].push_back(figures[1].toDouble());
+            keystrokes[store].push_back(figures.value(3).toDouble());
         }
     }
     const double fileStart = median(startups[0]), serverStart = median(startups[1]);
@@ -129,5 +147,8 @@ int main(int argc, char** argv)
                 serverStart, fileStart > 0 ? serverStart / fileStart : 0);
     std::printf("  save of the current contact: file %.2f ms, server %.2f ms, ratio %.2f (aim < 2)\n", fileSave,
                 serverSave, fileSave > 0 ? serverSave / fileSave : 0);
+    const double fileKey = median(keystrokes[0]), serverKey = median(keystrokes[1]);
+    std::printf("  keystroke in the first-name box (the call log reopened): file %.2f ms, server %.2f ms, ratio %.2f\n",
+                fileKey, serverKey, fileKey > 0 ? serverKey / fileKey : 0);
     return 0;
 }
