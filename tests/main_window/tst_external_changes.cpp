@@ -14,6 +14,7 @@ private slots:
     void listRefreshedOnTheSameContact_data();
     void listRefreshedOnTheSameContact();
     void pendingEditKeptUntilStored();
+    void secondSaveOfTheSameContactTold();
 };
 
 void TestExternalChanges::listRefreshedOnTheSameContact_data()
@@ -79,6 +80,30 @@ void TestExternalChanges::pendingEditKeptUntilStored()
     QTRY_COMPARE_WITH_TIMEOUT(w.form->ListView1->count(), 3, 5000);
     QCOMPARE(w.env.scalar("SELECT City FROM Contacts WHERE FirstName = 'A'").toString(), QString("Typed, not saved"));
     QCOMPARE(w.form->FullName1->text(), QString("A Test"));
+}
+
+// Two users saving the same contact: the second is told, keeps the edit on screen, and the first
+// one's save stays in the database.
+void TestExternalChanges::secondSaveOfTheSameContactTold()
+{
+    MainWindow w;
+    const int type = w.addType("Customer");
+    w.addContact({{"FirstName", "Ann"}, {"LastName", "Test"}, {"ContactTypeID", QString::number(type)}});
+    QVERIFY(w.load());
+    w.box(12)->setFocus();
+    w.box(12)->selectAll();
+    QTest::keyClicks(w.box(12), "Mine");
+    w.env.exec("UPDATE Contacts SET City = 'Theirs' WHERE FirstName = 'Ann'");  // the other user saved first
+
+    QTest::mouseClick(w.button(6), Qt::LeftButton);
+
+    const QStringList shown = w.env.shownTexts();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains("changed by another user") && shown.first().contains("kept"),
+             qPrintable(shown.first()));
+    QCOMPARE(w.box(12)->text(), QString("Mine"));
+    QCOMPARE(rsContacts->editMode(), int(Recordset::adEditInProgress));
+    QCOMPARE(w.env.scalar("SELECT City FROM Contacts WHERE FirstName = 'Ann'").toString(), QString("Theirs"));
 }
 
 QTEST_MAIN(TestExternalChanges)
