@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QUrl>
 #include <bit>
@@ -53,6 +54,14 @@ Services Services::real()
         dialog.setTextEchoMode(QLineEdit::Password);
         dialog.setAccessibleName(title);
         dialog.setAccessibleDescription(QStringLiteral("PasswordDialog"));
+        // The typed text box is read out by its caption, as every text box of the program.
+        auto* text = dialog.findChild<QLineEdit*>();
+        auto* caption = dialog.findChild<QLabel*>();
+        if (text && caption) {
+            text->setObjectName(QStringLiteral("PasswordText"));
+            caption->setObjectName(QStringLiteral("PasswordCaption"));
+            caption->setBuddy(text);
+        }
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
