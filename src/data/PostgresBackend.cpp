@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTimeZone>
@@ -16,6 +17,33 @@
 #include <vector>
 
 namespace {
+
+// The server sessions of this program's connections, by the server's process id.
+QSet<int>& ownSessions()
+{
+    static QSet<int> sessions;
+    return sessions;
+}
+
+PGconn* handleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.isOpen() ? db.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
+        return *static_cast<PGconn* const*>(handle.constData());
+    return nullptr;
+}
+
+// Closes a connection of this program for good.
+void closeSession(const QString& name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (PGconn* conn = handleOf(db))
+            ownSessions().remove(PQbackendPID(conn));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
 
 QString& sessionPassword()
 {
@@ -128,11 +156,12 @@ public:
         try {
             PostgresBackend::openDatabase(m_db, uri);
         } catch (const DataError&) {
-            return;  // the program works without: lists are fresh at every rebuild
+            return;  // the program works without; it only misses other users' changes until it reads again
         }
         QObject::connect(m_db.driver(), &QSqlDriver::notification, ExternalChanges::instance(),
                          [](const QString&, QSqlDriver::NotificationSource, const QVariant& payload) {
-                             if (payload.toString() != PostgresBackend::processTag())
+                             // The payload is the writing session: this program's own changes are shown already.
+                             if (!ownSessions().contains(payload.toString().toInt()))
                                  emit ExternalChanges::instance()->contactsChanged();
                          });
         m_db.driver()->subscribeToNotification(PostgresBackend::contactsChannel());
@@ -348,10 +377,8 @@ std::vector<PostgresBackend::Idle>& PostgresBackend::idle()
 
 void PostgresBackend::closeIdle()
 {
-    for (const Idle& connection : idle()) {
-        QSqlDatabase::database(connection.name, false).close();
-        QSqlDatabase::removeDatabase(connection.name);
-    }
+    for (const Idle& connection : idle())
+        closeSession(connection.name);
     idle().clear();
 }
 
@@ -376,9 +403,8 @@ bool PostgresBackend::reuseIdle()
         // A server that ended the session meanwhile has said so on the socket: read without waiting.
         if (!conn || !PQconsumeInput(conn) || PQstatus(conn) != CONNECTION_OK ||
             PQtransactionStatus(conn) != PQTRANS_IDLE) {
-            db.close();
             db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(connection.name);
+            closeSession(connection.name);
             return false;
         }
         m_name = connection.name;
@@ -406,6 +432,7 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
             m_conn = *static_cast<PGconn* const*>(handle.constData());
         if (!m_conn)
             throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
+        ownSessions().insert(PQbackendPID(m_conn));
         setUpSession();
         readCatalog();
         if (!m_relationOf.contains(QStringLiteral("contacts")))
@@ -437,11 +464,12 @@ void PostgresBackend::close()
         if (idle().size() > kept) {
             const QString oldest = idle().front().name;
             idle().erase(idle().begin());
-            QSqlDatabase::database(oldest, false).close();
-            QSqlDatabase::removeDatabase(oldest);
+            closeSession(oldest);
         }
         return;
     }
+    if (m_conn)
+        ownSessions().remove(PQbackendPID(m_conn));
     m_conn = nullptr;
     if (m_name.isEmpty())
         return;
@@ -519,6 +547,7 @@ PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
         // A kept connection the server ended before its first statement here: log in again, once.
         PQclear(result);
         m_reused = false;
+        ownSessions().remove(PQbackendPID(m_conn));
         m_db.close();
         m_conn = nullptr;
         openDatabase(m_db, m_uri);
@@ -527,6 +556,7 @@ PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
             m_conn = *static_cast<PGconn* const*>(handle.constData());
         if (!m_conn)
             throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
+        ownSessions().insert(PQbackendPID(m_conn));
         setUpSession();
         result = send();
         status = PQresultStatus(result);

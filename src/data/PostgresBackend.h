@@ -33,9 +33,10 @@ public:
     // The password typed at start-up, for every connection of this process; kept in memory only.
     static void setSessionPassword(const QString& password);
     static bool hasSessionPassword();
-    // The channel the schema's triggers notify on when contacts change, and this process's tag in
-    // the notification (a program ignores its own changes).
+    // The channel the schema's triggers notify on when contacts change (the payload is the writing
+    // session's process id on the server: a program ignores its own sessions).
     static QString contactsChannel() { return QStringLiteral("telvarin_contacts"); }
+    // The application name the program's sessions show on the server unless the address sets one.
     static QString processTag();
 
     // Closes the connections kept for reuse (at the end of the program).

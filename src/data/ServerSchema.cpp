@@ -239,10 +239,10 @@ QStringList Statements(bool icu)
             .arg(listedName("c"), kThisWeek, nameOrder("c", icu)),
 
         // Each running program listens: a change of contacts by one makes the others refresh their
-        // list. The payload names the sender, which ignores its own changes.
+        // list. The payload names the writing session: a program ignores its own.
         QStringLiteral("CREATE FUNCTION telvarin_contacts_changed() RETURNS trigger LANGUAGE plpgsql AS $$\n"
                        "BEGIN\n"
-                       "    PERFORM pg_notify('%1', current_setting('application_name'));\n"
+                       "    PERFORM pg_notify('%1', pg_backend_pid()::text);\n"
                        "    RETURN NULL;\n"
                        "END $$")
             .arg(PostgresBackend::contactsChannel()),
