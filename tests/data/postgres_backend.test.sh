@@ -70,6 +70,30 @@ export TELVARIN_TEST_SERVER="postgresql://telvarin@/postgres?host=$work&port=$po
 export PGPASSWORD="$password"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 failures=0
+
+# The schema tool: demo data up to an empty database, a second run refused, a bad call explained.
+if command -v psql >/dev/null && [ -x "$bin/telvarin-createdb" ]; then
+    psql -h "$work" -p "$port" -U telvarin -d postgres -qc "CREATE DATABASE tool_check" >/dev/null
+    uri="postgresql://telvarin@/tool_check?host=$work&port=$port"
+    if ! "$bin/telvarin-createdb" --server "$uri" --demo >"$work/tool.out" 2>&1; then
+        echo "FAIL: telvarin-createdb --server --demo: $(cat "$work/tool.out")"
+        failures=$((failures + 1))
+    fi
+    contacts="$(psql -h "$work" -p "$port" -U telvarin -d tool_check -tAc 'SELECT count(*) FROM "Contacts"')"
+    [ "${contacts:-0}" -gt 0 ] || { echo "FAIL: no demo contacts on the server"; failures=$((failures + 1)); }
+    "$bin/telvarin-createdb" --server "$uri" >"$work/tool.out" 2>&1
+    status=$?
+    if [ "$status" -ne 1 ] || ! grep -q "already holds" "$work/tool.out"; then
+        echo "FAIL: a second schema was not refused (status $status): $(cat "$work/tool.out")"
+        failures=$((failures + 1))
+    fi
+    again="$(psql -h "$work" -p "$port" -U telvarin -d tool_check -tAc 'SELECT count(*) FROM "Contacts"')"
+    [ "$again" = "$contacts" ] || { echo "FAIL: the refused run changed the contacts"; failures=$((failures + 1)); }
+    "$bin/telvarin-createdb" --server >/dev/null 2>&1
+    [ $? -eq 2 ] || { echo "FAIL: --server without an address was not refused"; failures=$((failures + 1)); }
+    echo "telvarin-createdb on the server: $contacts demo contacts, a second run refused"
+fi
+
 for program in tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login; do
     if "$bin/$program" >"$work/$program.out" 2>&1; then
         echo "PASS: $program on the server ($(grep -h '^Totals' "$work/$program.out"))"
