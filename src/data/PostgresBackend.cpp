@@ -1,8 +1,8 @@
 #include "PostgresBackend.h"
 
-#include "ExternalChanges.h"
 #include "JetSql.h"
 #include "NativeStatement.h"
+#include "ServerListener.h"
 
 #include <libpq-fe.h>
 #include <QCoreApplication>
@@ -137,51 +137,6 @@ private:
     PGresult* m_result;
 };
 
-// The connection that waits for other users' changes: one per process, idle but for LISTEN, so its
-// notifications are never swallowed by the record sets' statements.
-class Listener {
-public:
-    static Listener& instance()
-    {
-        static Listener listener;
-        return listener;
-    }
-
-    void listen(const QString& uri)
-    {
-        if (m_listening || !QCoreApplication::instance())
-            return;
-        m_listening = true;
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("telvarin-listener"));
-        try {
-            PostgresBackend::openDatabase(m_db, uri);
-        } catch (const DataError&) {
-            return;  // the program works without; it only misses other users' changes until it reads again
-        }
-        QObject::connect(m_db.driver(), &QSqlDriver::notification, ExternalChanges::instance(),
-                         [](const QString&, QSqlDriver::NotificationSource, const QVariant& payload) {
-                             // The payload is the writing session: this program's own changes are shown already.
-                             if (!ownSessions().contains(payload.toString().toInt()))
-                                 emit ExternalChanges::instance()->contactsChanged();
-                         });
-        m_db.driver()->subscribeToNotification(PostgresBackend::contactsChannel());
-        qAddPostRoutine([] { instance().stop(); });
-    }
-
-    void stop()
-    {
-        if (!m_db.isValid())
-            return;
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("telvarin-listener"));
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_listening = false;
-};
-
 }  // namespace
 
 // The rows of one statement's result, read with their column types; the result stays whole in
@@ -265,6 +220,11 @@ private:
     std::vector<Oid> m_types;
     mutable QByteArray m_scratch;
 };
+
+bool PostgresBackend::isOwnSession(int serverPid)
+{
+    return ownSessions().contains(serverPid);
+}
 
 void PostgresBackend::setSessionPassword(const QString& password)
 {
@@ -444,7 +404,7 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
         close();
         throw;
     }
-    Listener::instance().listen(uri);
+    ServerListener::instance().listen(uri);
 }
 
 PostgresBackend::~PostgresBackend()

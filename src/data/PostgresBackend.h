@@ -36,6 +36,8 @@ public:
     // The channel the schema's triggers notify on when contacts change (the payload is the writing
     // session's process id on the server: a program ignores its own sessions).
     static QString contactsChannel() { return QStringLiteral("telvarin_contacts"); }
+    // Whether the server session of that process id is one of this program's connections.
+    static bool isOwnSession(int serverPid);
     // The application name the program's sessions show on the server unless the address sets one.
     static QString processTag();
 
