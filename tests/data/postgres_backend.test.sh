@@ -41,8 +41,9 @@ if [ "$(id -u)" -eq 0 ]; then
     chown nobody "$work"
 fi
 
-port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])' 2>/dev/null)"
-[ -n "$port" ] || skip "no free local port"
+# The server listens on its socket in the private folder only (no TCP): the port number just names
+# the socket there, so no other server's port can collide with it.
+port=$((20000 + RANDOM % 40000))
 
 # Every login needs a password: the tests give it through libpq's environment, the start-up test
 # also without it.
