@@ -1,5 +1,6 @@
-// telvarin-createdb [--demo] <path>: creates a new Contacts.mdb with the tables and report views,
-// optionally filled with demo data. It never touches an existing file.
+// telvarin-createdb [--demo] <path>: creates a new Contacts.mdb with the tables and report views and
+// either a few everyday contact types (so a new user can save a first contact at once) or demo data.
+// It never touches an existing file.
 #include "data/DataError.h"
 #include "data/Schema.h"
 
@@ -18,11 +19,15 @@ int main(int argc, char* argv[])
     }
     const QString path = arguments.first();
     try {
-        Schema::CreateDatabase(path, demo);
+        Schema::CreateDatabase(path, demo ? Schema::Contents::DemoData : Schema::Contents::DefaultTypes);
     } catch (const DataError& error) {
         std::fprintf(stderr, "telvarin-createdb: %s (error %d)\n", qPrintable(error.description()), error.number());
         return 1;
     }
-    std::printf("Created %s%s\n", qPrintable(path), demo ? " with demo data" : "");
+    if (demo)
+        std::printf("Created %s with demo data\n", qPrintable(path));
+    else
+        std::printf("Created %s with the contact types %s (change them in Edit Contact Types)\n", qPrintable(path),
+                    qPrintable(Schema::DefaultContactTypes().join(QStringLiteral(", "))));
     return 0;
 }
