@@ -44,20 +44,36 @@ QString unquote(const QString& value)
     return value;
 }
 
-// "key=value;key=value;…" with keys in any letter case. A piece without "=" belongs to the value
-// before it: a folder name may hold a semicolon.
+// The keys a connection text may hold. Anything else after "Data Source=" is part of the path.
+bool isConnectionKey(const QString& key)
+{
+    static const QStringList keys = {QStringLiteral("provider"),
+                                     QStringLiteral("data provider"),
+                                     QStringLiteral("data source"),
+                                     QStringLiteral("persist security info"),
+                                     QStringLiteral("user id"),
+                                     QStringLiteral("password"),
+                                     QStringLiteral("mode"),
+                                     QStringLiteral("extended properties"),
+                                     QStringLiteral("locale identifier")};
+    return keys.contains(key) || key.startsWith(QLatin1String("jet oledb:"));
+}
+
+// "key=value;key=value;…" with keys in any letter case. A folder name may hold a semicolon, even
+// followed by "=" ("/data/a;b=c/"): a piece that does not start with a known key belongs to the
+// value before it.
 ConnectionText parseConnectionText(const QString& text)
 {
     ConnectionText parsed;
     QString* last = nullptr;
     for (const QString& piece : text.split(u';')) {
         const int equals = piece.indexOf(u'=');
-        if (equals < 0) {
-            if (last && !piece.trimmed().isEmpty())
+        const QString key = equals < 0 ? QString() : normaliseKey(piece.left(equals));
+        if (!isConnectionKey(key)) {
+            if (last && (!piece.trimmed().isEmpty() || equals >= 0))
                 *last += u';' + piece;
             continue;
         }
-        const QString key = normaliseKey(piece.left(equals));
         const QString value = piece.mid(equals + 1);
         last = nullptr;
         if (key == u"provider") {
@@ -245,20 +261,26 @@ void Connection::openFile()
     if (RegisterUnicodeFunctions(handle) != SQLITE_OK)
         throw DataError(DataErrors::Store, QString::fromUtf8(sqlite3_errmsg(handle)));
 
-    {
+    // Every table the program opens at start-up: a file that lacks one must fail here, before the
+    // journal mode below rewrites its header.
+    for (const QString& table :
+         {QStringLiteral("Contacts"), QStringLiteral("Calls"), QStringLiteral("Contact Types")}) {
         NativeStatement check(*this,
-                              QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
-                                             "'Contacts' COLLATE NOCASE"));
+                              QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                             "COLLATE NOCASE"),
+                              {table});
         if (!check.next() || sqlite3_column_int(check.get(), 0) == 0)
             throw DataError(DataErrors::NotADatabase,
-                            QStringLiteral("'%1' is not a Telvarin database (it has no Contacts table).").arg(m_path));
+                            QStringLiteral("'%1' is not a Telvarin database (it has no %2 table).").arg(m_path, table));
     }
     if (sqlite3_db_readonly(handle, "main") == 1)
         throw DataError(
             DataErrors::ReadOnly,
             QStringLiteral("The database '%1' can only be read; Telvarin needs to write to it.").arg(m_path));
     executeNative(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // A file system without shared memory keeps the rollback journal: just as safe, only slower.
+    // Last of all: switching a rollback-journal file to WAL writes its header, and a file that failed
+    // a check above must stay byte for byte as it came. A file system without shared memory keeps the
+    // rollback journal: just as safe, only slower.
     executeNative(QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
@@ -341,8 +363,7 @@ DataError Connection::storeError(int code, const QString& storeMessage, const QS
             return DataError(DataErrors::Locked,
                              QStringLiteral("%1 is locked by another user or program (waited %2 seconds). Try again "
                                             "when the other program has finished.")
-                                 .arg(where)
-                                 .arg(busyTimeoutMs() / 1000.0));
+                                 .arg(where, QString::number(busyTimeoutMs() / 1000.0)));
         case SQLITE_READONLY:
             return DataError(DataErrors::ReadOnly,
                              QStringLiteral("%1 cannot be written: the file or its folder is read-only (%2).")
@@ -453,7 +474,7 @@ QString Connection::describeDeleteRefusal(const QString& sqliteSql, const QVaria
                     count += sqlite3_column_int64(counting.get(), 0);
             }
             if (count > 0)
-                parts.append(QStringLiteral("%1 %2").arg(count).arg(rowNoun(child, count)));
+                parts.append(QStringLiteral("%1 %2").arg(QString::number(count), rowNoun(child, count)));
         }
     } catch (const DataError&) {
         return fallback;

@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "CaptionLabel.h"
+
 #include "app/Services.h"
 #include "app/Splash.h"
 #include "app/WindowBehaviours.h"
@@ -119,7 +121,8 @@ void Form1::createControls()
     FullName1->setTextFormat(Qt::PlainText);
     FullName1->setAutoFillBackground(true);
     FullName1->installEventFilter(this);
-    describe(FullName1, QStringLiteral("Full name heading"), QStringLiteral("FullName1"));
+    // Shows data: its text, the contact's name, is what a screen reader must read.
+    FullName1->setAccessibleDescription(QStringLiteral("FullName1"));
     content->addWidget(FullName1);
 
     SSTab1 = new QTabWidget(this);
@@ -148,7 +151,7 @@ void Form1::createControls()
 
 QLabel* Form1::createCaption(int index, const QString& caption)
 {
-    auto* label = new QLabel(caption, this);
+    auto* label = new CaptionLabel(caption, this);
     label->setObjectName(QStringLiteral("Label1_%1").arg(index));
     label->setAccessibleDescription(label->objectName());
     label->setTextFormat(Qt::PlainText);
@@ -259,7 +262,7 @@ QWidget* Form1::createGeneralPage()
     FullName = new QLabel(QStringLiteral("FullName"), this);
     FullName->setObjectName(QStringLiteral("FullName"));
     FullName->setTextFormat(Qt::PlainText);
-    describe(FullName, QStringLiteral("Full name"), QStringLiteral("FullName"));
+    FullName->setAccessibleDescription(QStringLiteral("FullName"));
     addField(grid, 1, 0, createCaption(1, QStringLiteral("Full Name:")), FullName);
     addField(grid, 1, 2, createCaption(11, QStringLiteral("E-mail Address:")),
              createTextBox(3, QStringLiteral("EmailName")));

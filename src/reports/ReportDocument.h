@@ -91,7 +91,7 @@ private:
     ShapedRows m_rows;
     QDateTime m_printedAt;
     std::vector<std::vector<int>> m_columns;  // [section][element] column in its row set, -1 for none
-    std::vector<std::vector<int>> m_growing;  // [section] elements that grow with their text
+    std::vector<std::vector<int>> m_growing;  // [section] text boxes: each grows when its text needs more lines
     QPageSize m_paper;
     QSize m_pageSize;
     std::vector<Page> m_pages;
