@@ -60,11 +60,11 @@ int layoutText(QTextLayout& textLayout, const QString& text, const QFont& font, 
 }
 
 // Lines a field needs at its width.
-int countLines(const QString& text, const QFont& font, const ReportElement& element)
+int countLines(const QString& text, const QFont& font, const QFontMetricsF& metrics, const ReportElement& element)
 {
     // Most values fit on one line; measuring their advance is far cheaper than a full text layout.
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
-        QFontMetricsF(font).horizontalAdvance(text) <= element.width)
+        metrics.horizontalAdvance(text) <= element.width)
         return 1;
     QTextLayout textLayout;
     return layoutText(textLayout, text, font, element);
@@ -117,6 +117,7 @@ void ReportDocument::bind()
 
     m_columns.assign(m_definition.sections.size(), {});
     m_growing.assign(m_definition.sections.size(), {});
+    m_growingFonts.assign(m_definition.sections.size(), {});
     for (size_t s = 0; s < m_definition.sections.size(); ++s) {
         const ReportSection& section = m_definition.sections[s];
         for (size_t e = 0; e < section.elements.size(); ++e) {
@@ -143,6 +144,9 @@ void ReportDocument::bind()
                                                    "\"%3\", which the command %4 does not return.")
                                         .arg(m_definition.name, element.name, element.dataField, command));
                 m_growing[s].push_back(static_cast<int>(e));
+                // Every field of every row is measured: its font is made once.
+                const QFont font = fontFor(element);
+                m_growingFonts[s].push_back({font, QFontMetricsF(font)});
             }
             m_columns[s].push_back(column);
         }
@@ -164,15 +168,17 @@ int ReportDocument::bandHeight(int section, int row) const
 {
     const ReportSection& band = m_definition.sections[section];
     int height = band.height;
-    for (int e : m_growing[section]) {
+    const std::vector<int>& growing = m_growing[section];
+    for (size_t g = 0; g < growing.size(); ++g) {
+        const int e = growing[g];
         const ReportElement& element = band.elements[e];
         const QString text = fieldText(section, e, row);
         if (text.isEmpty())
             continue;
-        const QFont font = fontFor(element);
-        const int lines = countLines(text, font, element);
+        const FieldFont& font = m_growingFonts[section][g];
+        const int lines = countLines(text, font.font, font.metrics, element);
         // The box holds its first line; every further line makes it (and the band) one line taller.
-        const qreal extra = (lines - 1) * QFontMetricsF(font).lineSpacing();
+        const qreal extra = (lines - 1) * font.metrics.lineSpacing();
         const int below = std::max(0, band.height - (element.top + element.height));
         height = std::max(height, element.top + element.height + static_cast<int>(std::ceil(extra)) + below);
     }
