@@ -85,7 +85,7 @@ if command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
 "$1" 2>"$2/x11.err" &
 pid=$!
 for _ in $(seq 200); do
-    window="$(xdotool search --onlyvisible --pid "$pid" --name '^Telvarin$' 2>/dev/null | head -n 1)"
+    window="$(xdotool search --all --onlyvisible --pid "$pid" --name '^Telvarin$' 2>/dev/null | head -n 1)"
     [ -n "$window" ] && break
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
