@@ -44,7 +44,8 @@ QString unquote(const QString& value)
     return value;
 }
 
-// The keys a connection text may hold. Anything else after "Data Source=" is part of the path.
+// The keys a connection text may hold, those of the other common providers included. Anything else
+// after "Data Source=" is part of the path.
 bool isConnectionKey(const QString& key)
 {
     static const QStringList keys = {QStringLiteral("provider"),
@@ -52,10 +53,23 @@ bool isConnectionKey(const QString& key)
                                      QStringLiteral("data source"),
                                      QStringLiteral("persist security info"),
                                      QStringLiteral("user id"),
+                                     QStringLiteral("uid"),
                                      QStringLiteral("password"),
+                                     QStringLiteral("pwd"),
                                      QStringLiteral("mode"),
                                      QStringLiteral("extended properties"),
-                                     QStringLiteral("locale identifier")};
+                                     QStringLiteral("locale identifier"),
+                                     QStringLiteral("initial catalog"),
+                                     QStringLiteral("database"),
+                                     QStringLiteral("server"),
+                                     QStringLiteral("host"),
+                                     QStringLiteral("port"),
+                                     QStringLiteral("dsn"),
+                                     QStringLiteral("driver"),
+                                     QStringLiteral("integrated security"),
+                                     QStringLiteral("sslmode"),
+                                     QStringLiteral("connect timeout"),
+                                     QStringLiteral("application name")};
     return keys.contains(key) || key.startsWith(QLatin1String("jet oledb:"));
 }
 
