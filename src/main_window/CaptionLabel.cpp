@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
+#include <algorithm>
 
 CaptionLabel::CaptionLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldCaptions.h"
+
 #include <QLabel>
 
 // A field caption of the record form. A caption is the user's own text and may be of any length; one
@@ -8,10 +10,11 @@
 class CaptionLabel : public QLabel {
     Q_OBJECT
 public:
-    // Characters of an average width a caption is given before it is elided.
-    static constexpr int MaxShownLength = 40;
+    // Characters of an average width a caption is given before it is elided: as many as Edit Labels
+    // accepts.
+    static constexpr int MaxShownLength = FieldCaptions::MaxLength;
 
-    CaptionLabel(const QString& text, QWidget* parent = nullptr);
+    explicit CaptionLabel(const QString& text, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
