@@ -173,13 +173,17 @@ private slots:
             dirs.write(userDirs.toUtf8());
         }
         const QByteArray oldHome = qgetenv("HOME");
+        const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
         const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("HOME", home.toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
         QString suggested;
         withPreview(env, [&](ReportPreview& preview) { suggested = preview.suggestedPdfPath(); });
         qputenv("HOME", oldHome);
-        qputenv("XDG_CONFIG_HOME", oldConfig);
+        if (hadConfig)
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
         QCOMPARE(suggested, QDir(home).filePath(expectedFolder.isEmpty() ? QStringLiteral("Call History.pdf")
                                                                          : expectedFolder + "/Call History.pdf"));
         QVERIFY(!suggested.startsWith(env.folder() + QStringLiteral("/Call")));  // never the program folder
