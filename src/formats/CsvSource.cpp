@@ -32,7 +32,8 @@ QChar findSeparator(QStringView text)
         else if (c == u'\t')
             ++tab;
     }
-    if (tab > comma && tab >= semicolon)
+    // Tabs seldom stand in a header by chance; commas and semicolons may.
+    if (tab > 0 && tab >= comma && tab >= semicolon)
         return u'\t';
     if (semicolon > comma)
         return u';';
