@@ -9,8 +9,10 @@
 #include <sqlite3.h>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -21,46 +23,84 @@ constexpr int kProgressEvery = 250;
 const QStringList kPhoneColumns = {QStringLiteral("WorkPhone"), QStringLiteral("HomePhone"),
                                    QStringLiteral("MobilePhone"), QStringLiteral("FaxNumber")};
 
-QString nameKey(const QString& first, const QString& last)
+// The duplicate check keeps, per contact, 64-bit hashes of the folded name, the folded e-mail
+// address and the phones' digits instead of the texts: a hundred thousand contacts then cost a few
+// megabytes and no allocation each. Two different texts with equal hashes are as likely as not to
+// happen in the lifetime of the universe, and both the name and an e-mail or phone must agree.
+constexpr quint64 kFnvOffset = 14695981039346656037ull;
+constexpr quint64 kFnvPrime = 1099511628211ull;
+
+quint64 mix(quint64 hash, char16_t unit)
 {
-    return first.trimmed().toCaseFolded() + QChar(0x1F) + last.trimmed().toCaseFolded();
+    hash = (hash ^ (unit & 0xFF)) * kFnvPrime;
+    return (hash ^ (unit >> 8)) * kFnvPrime;
+}
+
+// Surrounding blanks and letter case ignored; 0 for an empty text.
+quint64 foldedHash(QStringView text, quint64 hash = kFnvOffset)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return 0;
+    for (QChar c : text)
+        hash = mix(hash, c.toCaseFolded().unicode());
+    return hash;
 }
 
 // A phone number compared by its digits: "(555) 010-0200" is "555-010-0200". Fewer than three
-// digits compare as nothing (an extension, a typo).
-QString phoneDigits(const QString& phone)
+// digits compare as nothing (an extension, a typo); 0 then.
+quint64 digitsHash(QStringView phone)
 {
-    QString digits;
-    for (QChar c : phone)
-        if (c.isDigit())
-            digits.append(c);
-    return digits.size() >= 3 ? digits : QString();
+    quint64 hash = kFnvOffset;
+    int digits = 0;
+    for (QChar c : phone) {
+        if (c.isDigit()) {
+            hash = mix(hash, c.unicode());
+            ++digits;
+        }
+    }
+    return digits >= 3 ? hash : 0;
+}
+
+quint64 nameHash(QStringView first, QStringView last)
+{
+    return mix(foldedHash(last, mix(foldedHash(first), 0x1F)), 0x1F);
 }
 
 struct Known {
-    QString email;  // case-folded, trimmed
-    std::array<QString, 4> phones;
+    quint64 email = 0;
+    std::array<quint64, 4> phones{};
+    qsizetype next = -1;  // the next known contact of the same name
 
     bool matches(const Known& other) const
     {
-        if (!email.isEmpty() && email == other.email)
+        if (email != 0 && email == other.email)
             return true;
-        for (const QString& phone : phones)
-            if (!phone.isEmpty())
-                for (const QString& otherPhone : other.phones)
+        for (quint64 phone : phones)
+            if (phone != 0)
+                for (quint64 otherPhone : other.phones)
                     if (phone == otherPhone)
                         return true;
         return false;
     }
 };
 
-Known knownOf(const QString& email, const std::array<QString, 4>& phones)
+Known knownOf(QStringView email, const std::array<QStringView, 4>& phones)
 {
     Known known;
-    known.email = email.trimmed().toCaseFolded();
+    known.email = foldedHash(email);
     for (size_t i = 0; i < phones.size(); ++i)
-        known.phones[i] = phoneDigits(phones[i]);
+        known.phones[i] = digitsHash(phones[i]);
     return known;
+}
+
+// The text of a record's field without copying it.
+QStringView textOf(const ContactRecord& record, const QString& column)
+{
+    const auto found = record.values.constFind(column);
+    if (found == record.values.constEnd() || found->typeId() != QMetaType::QString)
+        return {};
+    return *static_cast<const QString*>(found->constData());
 }
 
 DataError queryError(const QSqlQuery& query)
@@ -72,11 +112,23 @@ DataError queryError(const QSqlQuery& query)
 }  // namespace
 
 struct ContactImporter::State {
-    QStringList columns;  // the Contacts columns written, ContactTypeID last
-    QHash<QString, QList<Known>> known;
+    QStringList columns;                   // the Contacts columns written, ContactTypeID last
+    QHash<quint64, qsizetype> firstKnown;  // name hash → the last entry of that name in `known`
+    std::vector<Known> known;
+
+    void remember(quint64 name, Known entry)
+    {
+        auto head = firstKnown.find(name);
+        entry.next = head == firstKnown.end() ? -1 : *head;
+        known.push_back(entry);
+        firstKnown.insert(name, qsizetype(known.size()) - 1);
+    }
+
     QHash<QString, qint64> types;  // case-folded name → key
     std::optional<NativeStatement> nativeInsert;
     std::optional<QSqlQuery> insert;
+    std::vector<QByteArray> buffers;  // per column, the UTF-8 text bound for the row being stored
+    QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     bool native = false;
     ImportSummary summary;
 };
@@ -118,9 +170,10 @@ void ContactImporter::begin()
                                           "FaxNumber FROM Contacts")))
             throw queryError(existing);
         while (existing.next()) {
-            state.known[nameKey(existing.value(0).toString(), existing.value(1).toString())].append(
+            Known known =
                 knownOf(existing.value(2).toString(), {existing.value(3).toString(), existing.value(4).toString(),
-                                                       existing.value(5).toString(), existing.value(6).toString()}));
+                                                       existing.value(5).toString(), existing.value(6).toString()});
+            state.remember(nameHash(existing.value(0).toString(), existing.value(1).toString()), known);
         }
         QSqlQuery types(m_connection.database());
         types.setForwardOnly(true);
@@ -142,6 +195,7 @@ void ContactImporter::begin()
                                 .arg(state.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         if (state.native) {
             state.nativeInsert.emplace(m_connection, sql);
+            state.buffers.resize(size_t(state.columns.size()));
         } else {
             state.insert.emplace(m_connection.database());
             if (!state.insert->prepare(sql))
@@ -158,13 +212,14 @@ bool ContactImporter::add(const ContactRecord& record)
     if (!m_active)
         throw DataError(DataErrors::NotOpen, QStringLiteral("No import has begun."));
     State& state = *m_state;
-    const QString key = nameKey(record.text(QStringLiteral("FirstName")), record.text(QStringLiteral("LastName")));
-    const Known known = knownOf(record.text(QStringLiteral("EmailName")),
-                                {record.text(kPhoneColumns[0]), record.text(kPhoneColumns[1]),
-                                 record.text(kPhoneColumns[2]), record.text(kPhoneColumns[3])});
+    const quint64 name =
+        nameHash(textOf(record, QStringLiteral("FirstName")), textOf(record, QStringLiteral("LastName")));
+    const Known known = knownOf(textOf(record, QStringLiteral("EmailName")),
+                                {textOf(record, kPhoneColumns[0]), textOf(record, kPhoneColumns[1]),
+                                 textOf(record, kPhoneColumns[2]), textOf(record, kPhoneColumns[3])});
     if (!m_importDuplicates) {
-        for (const Known& other : state.known.value(key)) {
-            if (known.matches(other)) {
+        for (qsizetype i = state.firstKnown.value(name, -1); i >= 0; i = state.known[size_t(i)].next) {
+            if (known.matches(state.known[size_t(i)])) {
                 ++state.summary.skippedDuplicates;
                 return false;
             }
@@ -202,11 +257,32 @@ bool ContactImporter::add(const ContactRecord& record)
         sqlite3_stmt* statement = state.nativeInsert->get();
         sqlite3_reset(statement);
         for (int i = 0; i < count - 1; ++i) {
-            const QVariant value = record.values.value(state.columns[i]);
-            if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+            const auto found = record.values.constFind(state.columns[i]);
+            if (found == record.values.constEnd() || found->isNull()) {
                 sqlite3_bind_null(statement, i + 1);
-            else
-                BindValue(statement, i + 1, value);
+                continue;
+            }
+            // Text goes to the store as UTF-8 from a buffer kept per column: Qt's conversion is
+            // quicker than the store's own from UTF-16, and the buffers are not made anew per row.
+            QByteArray& buffer = state.buffers[i];
+            if (found->typeId() == QMetaType::QString) {
+                const QString& text = *static_cast<const QString*>(found->constData());
+                if (text.isEmpty()) {
+                    sqlite3_bind_null(statement, i + 1);
+                    continue;
+                }
+                buffer.resize(state.encoder.requiredSpace(text.size()));
+                char* end = state.encoder.appendToBuffer(buffer.data(), text);
+                sqlite3_bind_text(statement, i + 1, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
+            } else if (found->typeId() == QMetaType::QDate) {
+                const QDate date = found->toDate();
+                buffer = QByteArray::number(date.year()).rightJustified(4, '0') + '-' +
+                         QByteArray::number(date.month()).rightJustified(2, '0') + '-' +
+                         QByteArray::number(date.day()).rightJustified(2, '0');
+                sqlite3_bind_text(statement, i + 1, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+            } else {
+                BindValue(statement, i + 1, *found);
+            }
         }
         BindValue(statement, count, typeId);
         state.nativeInsert->next();
@@ -224,7 +300,7 @@ bool ContactImporter::add(const ContactRecord& record)
         if (!insert.exec())
             throw queryError(insert);
     }
-    state.known[key].append(known);
+    state.remember(name, known);
     ++state.summary.imported;
     return true;
 }
