@@ -4,7 +4,9 @@
 #include "FormatError.h"
 #include "VCardWriter.h"
 #include "data/Connection.h"
+#include "data/NativeStatement.h"
 
+#include <sqlite3.h>
 #include <QDate>
 #include <QSaveFile>
 #include <QSqlError>
@@ -147,15 +149,32 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
             total = contactId ? 1 : count.value(0).toLongLong();
     }
 
+    // On the SQLite file the rows come through the C API: a QVariant per cell through QSqlQuery
+    // costs as much as writing the cards.
+    std::optional<NativeStatement> native;
     QSqlQuery query(m_connection.database());
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    if (contactId)
-        query.addBindValue(*contactId);
-    if (!query.exec())
-        throw DataError(DataErrors::Store, query.lastError().databaseText().isEmpty()
-                                               ? query.lastError().text()
-                                               : query.lastError().databaseText());
+    if (m_connection.sqliteHandle()) {
+        native.emplace(m_connection, sql, contactId ? QVariantList{*contactId} : QVariantList{});
+    } else {
+        query.setForwardOnly(true);
+        query.prepare(sql);
+        if (contactId)
+            query.addBindValue(*contactId);
+        if (!query.exec())
+            throw DataError(DataErrors::Store, query.lastError().databaseText().isEmpty()
+                                                   ? query.lastError().text()
+                                                   : query.lastError().databaseText());
+    }
+    auto nextRow = [&] { return native ? native->next() : query.next(); };
+    auto cell = [&](int i) -> QVariant {
+        if (!native)
+            return query.value(i);
+        sqlite3_stmt* statement = native->get();
+        if (sqlite3_column_type(statement, i) == SQLITE_NULL)
+            return QVariant();
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, i));
+    };
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -176,14 +195,14 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
     const int birthdate = int(columns.indexOf(ContactFields::Birthdate));
     int written = 0;
     ContactRecord record;
-    while (query.next()) {
+    while (nextRow()) {
         if (progress && written % kProgressEvery == 0 && !progress(written, total)) {
             file.cancelWriting();
             return std::nullopt;
         }
         record.values.clear();
         for (int i = 0; i < columns.size(); ++i) {
-            QVariant value = query.value(i);
+            QVariant value = cell(i);
             if (value.isNull())
                 continue;
             if (i == birthdate) {
@@ -193,7 +212,7 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
             }
             record.values.insert(columns[i], value);
         }
-        record.contactType = query.value(int(columns.size())).toString();
+        record.contactType = cell(int(columns.size())).toString();
         if (format == Format::VCard)
             appendVCard(buffer, record);
         else
@@ -202,7 +221,7 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
         if (buffer.size() >= kFlushBytes)
             flush();
     }
-    if (query.lastError().isValid())
+    if (!native && query.lastError().isValid())
         throw DataError(DataErrors::Store, query.lastError().text());
     if (contactId && written == 0)
         throw DataError(DataErrors::NoCurrentRecord, QStringLiteral("There is no contact with the key %1; it may have "

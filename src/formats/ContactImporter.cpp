@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringEncoder>
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -94,14 +95,6 @@ Known knownOf(QStringView email, const std::array<QStringView, 4>& phones)
     return known;
 }
 
-// The text of a record's field without copying it.
-QStringView textOf(const ContactRecord& record, const QString& column)
-{
-    const auto found = record.values.constFind(column);
-    if (found == record.values.constEnd() || found->typeId() != QMetaType::QString)
-        return {};
-    return *static_cast<const QString*>(found->constData());
-}
 
 DataError queryError(const QSqlQuery& query)
 {
@@ -128,6 +121,10 @@ struct ContactImporter::State {
     std::optional<NativeStatement> nativeInsert;
     std::optional<QSqlQuery> insert;
     std::vector<QByteArray> buffers;  // per column, the UTF-8 text bound for the row being stored
+    QHash<QString, int> columnIndex;  // column name → position in `columns`
+    std::vector<const QVariant*> cells;  // the row being stored, by position; null: no value
+    int firstName = 0, lastName = 0, email = 0;
+    std::array<int, 4> phones{};
     QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     bool native = false;
     ImportSummary summary;
@@ -187,6 +184,14 @@ void ContactImporter::begin()
         }
 
         state.columns = ContactFields::columns();
+        for (int i = 0; i < state.columns.size(); ++i)
+            state.columnIndex.insert(state.columns[i], i);
+        state.cells.resize(size_t(state.columns.size()));
+        state.firstName = state.columnIndex.value(QStringLiteral("FirstName"));
+        state.lastName = state.columnIndex.value(QStringLiteral("LastName"));
+        state.email = state.columnIndex.value(QStringLiteral("EmailName"));
+        for (size_t i = 0; i < state.phones.size(); ++i)
+            state.phones[i] = state.columnIndex.value(kPhoneColumns[qsizetype(i)]);
         state.columns.append(QStringLiteral("ContactTypeID"));
         QStringList marks;
         for (qsizetype i = 0; i < state.columns.size(); ++i)
@@ -212,11 +217,22 @@ bool ContactImporter::add(const ContactRecord& record)
     if (!m_active)
         throw DataError(DataErrors::NotOpen, QStringLiteral("No import has begun."));
     State& state = *m_state;
-    const quint64 name =
-        nameHash(textOf(record, QStringLiteral("FirstName")), textOf(record, QStringLiteral("LastName")));
-    const Known known = knownOf(textOf(record, QStringLiteral("EmailName")),
-                                {textOf(record, kPhoneColumns[0]), textOf(record, kPhoneColumns[1]),
-                                 textOf(record, kPhoneColumns[2]), textOf(record, kPhoneColumns[3])});
+    // The record's values by column position, found with one lookup each.
+    std::fill(state.cells.begin(), state.cells.end(), nullptr);
+    for (auto it = record.values.cbegin(); it != record.values.cend(); ++it) {
+        const int column = state.columnIndex.value(it.key(), -1);
+        if (column >= 0 && !it->isNull())
+            state.cells[size_t(column)] = &*it;
+    }
+    auto text = [&state](int column) -> QStringView {
+        const QVariant* cell = state.cells[size_t(column)];
+        if (!cell || cell->typeId() != QMetaType::QString)
+            return {};
+        return *static_cast<const QString*>(cell->constData());
+    };
+    const quint64 name = nameHash(text(state.firstName), text(state.lastName));
+    const Known known = knownOf(text(state.email), {text(state.phones[0]), text(state.phones[1]),
+                                                    text(state.phones[2]), text(state.phones[3])});
     if (!m_importDuplicates) {
         for (qsizetype i = state.firstKnown.value(name, -1); i >= 0; i = state.known[size_t(i)].next) {
             if (known.matches(state.known[size_t(i)])) {
@@ -257,8 +273,8 @@ bool ContactImporter::add(const ContactRecord& record)
         sqlite3_stmt* statement = state.nativeInsert->get();
         sqlite3_reset(statement);
         for (int i = 0; i < count - 1; ++i) {
-            const auto found = record.values.constFind(state.columns[i]);
-            if (found == record.values.constEnd() || found->isNull()) {
+            const QVariant* found = state.cells[size_t(i)];
+            if (!found) {
                 sqlite3_bind_null(statement, i + 1);
                 continue;
             }
@@ -289,7 +305,7 @@ bool ContactImporter::add(const ContactRecord& record)
     } else {
         QSqlQuery& insert = *state.insert;
         for (int i = 0; i < count - 1; ++i) {
-            const QVariant value = record.values.value(state.columns[i]);
+            const QVariant value = state.cells[size_t(i)] ? *state.cells[size_t(i)] : QVariant();
             const bool empty = !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
             insert.bindValue(i, empty
                                     ? QVariant(QMetaType(ContactFields::isDate(state.columns[i]) ? QMetaType::QDate

@@ -83,6 +83,27 @@ void mapEmail(const VCardLine& line, Card& card)
     card.set(QStringLiteral("EmailName"), address);
 }
 
+enum PhoneType { Fax = 1, Cell = 2, Pager = 4, Work = 8, Home = 16 };
+
+// The kinds a TEL line's types name, gathered in one pass over its parameters.
+int phoneTypes(const VCardLine& line)
+{
+    static const std::pair<QLatin1StringView, int> kinds[] = {
+        {QLatin1StringView("fax"), Fax},     {QLatin1StringView("cell"), Cell}, {QLatin1StringView("mobile"), Cell},
+        {QLatin1StringView("iphone"), Cell}, {QLatin1StringView("pager"), Pager}, {QLatin1StringView("work"), Work},
+        {QLatin1StringView("home"), Home}};
+    int types = 0;
+    for (const VCardParameter& parameter : line.parameters) {
+        if (parameter.name != QLatin1String("TYPE"))
+            continue;
+        for (const QString& value : parameter.values)
+            for (const auto& [name, kind] : kinds)
+                if (value.size() == name.size() && value.compare(name, Qt::CaseInsensitive) == 0)
+                    types |= kind;
+    }
+    return types;
+}
+
 void mapTel(const VCardLine& line, Card& card)
 {
     QString number = line.text().trimmed();
@@ -90,23 +111,23 @@ void mapTel(const VCardLine& line, Card& card)
         number = number.mid(4);
     if (number.isEmpty())
         return;
-    auto typed = [&](const char* type) { return line.hasType(QLatin1String(type)); };
     auto fill = [&](const QString& column) {
         if (!card.isEmpty(column))
             return false;
         card.set(column, number);
         return true;
     };
-    if (typed("fax")) {
+    const int types = phoneTypes(line);
+    if (types & Fax) {
         fill(kFaxNumber);
-    } else if (typed("cell") || typed("mobile") || typed("iphone")) {
+    } else if (types & Cell) {
         fill(kMobilePhone);
-    } else if (typed("pager")) {
+    } else if (types & Pager) {
         return;  // no place for it
-    } else if (typed("work")) {
+    } else if (types & Work) {
         if (fill(kWorkPhone))
             card.workPhone = number;
-    } else if (typed("home")) {
+    } else if (types & Home) {
         fill(kHomePhone);
     } else {
         fill(kWorkPhone) || fill(kHomePhone) || fill(kMobilePhone);
