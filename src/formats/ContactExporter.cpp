@@ -4,6 +4,7 @@
 #include "FormatError.h"
 #include "VCardWriter.h"
 #include "data/Connection.h"
+#include "data/JetSql.h"
 #include "data/NativeStatement.h"
 
 #include <sqlite3.h>
@@ -134,8 +135,9 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
     QStringList selected;
     for (const QString& column : columns)
         selected.append(QStringLiteral("c.") + column);
+    // Jet SQL, as the program speaks to every backend.
     QString sql = QStringLiteral(
-                      "SELECT %1, t.ContactType FROM Contacts AS c LEFT JOIN \"Contact Types\" AS t ON "
+                      "SELECT %1, t.ContactType FROM Contacts AS c LEFT JOIN [Contact Types] AS t ON "
                       "t.ContactTypeID = c.ContactTypeID")
                       .arg(selected.join(QStringLiteral(", ")));
     if (contactId)
@@ -144,27 +146,20 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
 
     qint64 total = 0;
     if (progress) {
-        QSqlQuery count(m_connection.database());
-        if (count.exec(QStringLiteral("SELECT count(*) FROM Contacts")) && count.next())
+        QSqlQuery count = m_connection.execute(QStringLiteral("SELECT count(*) FROM Contacts"));
+        if (count.next())
             total = contactId ? 1 : count.value(0).toLongLong();
     }
 
     // On the SQLite file the rows come through the C API: a QVariant per cell through QSqlQuery
     // costs as much as writing the cards.
     std::optional<NativeStatement> native;
-    QSqlQuery query(m_connection.database());
-    if (m_connection.sqliteHandle()) {
-        native.emplace(m_connection, sql, contactId ? QVariantList{*contactId} : QVariantList{});
-    } else {
-        query.setForwardOnly(true);
-        query.prepare(sql);
-        if (contactId)
-            query.addBindValue(*contactId);
-        if (!query.exec())
-            throw DataError(DataErrors::Store, query.lastError().databaseText().isEmpty()
-                                                   ? query.lastError().text()
-                                                   : query.lastError().databaseText());
-    }
+    QSqlQuery query;
+    const QVariantList binds = contactId ? QVariantList{*contactId} : QVariantList{};
+    if (m_connection.sqliteHandle() && !m_portable)
+        native.emplace(m_connection, JetSql::toSqlite(sql), binds);
+    else
+        query = m_connection.execute(sql, binds);
     auto nextRow = [&] { return native ? native->next() : query.next(); };
     auto cell = [&](int i) -> QVariant {
         if (!native)

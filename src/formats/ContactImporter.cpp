@@ -95,13 +95,6 @@ Known knownOf(QStringView email, const std::array<QStringView, 4>& phones)
     return known;
 }
 
-
-DataError queryError(const QSqlQuery& query)
-{
-    return DataError(DataErrors::Store, query.lastError().databaseText().isEmpty() ? query.lastError().text()
-                                                                                   : query.lastError().databaseText());
-}
-
 }  // namespace
 
 struct ContactImporter::State {
@@ -119,9 +112,9 @@ struct ContactImporter::State {
 
     QHash<QString, qint64> types;  // case-folded name → key
     std::optional<NativeStatement> nativeInsert;
-    std::optional<QSqlQuery> insert;
-    std::vector<QByteArray> buffers;  // per column, the UTF-8 text bound for the row being stored
-    QHash<QString, int> columnIndex;  // column name → position in `columns`
+    QString insertSql;
+    std::vector<QByteArray> buffers;     // per column, the UTF-8 text bound for the row being stored
+    QHash<QString, int> columnIndex;     // column name → position in `columns`
     std::vector<const QVariant*> cells;  // the row being stored, by position; null: no value
     int firstName = 0, lastName = 0, email = 0;
     std::array<int, 4> phones{};
@@ -151,7 +144,7 @@ void ContactImporter::begin()
         throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
     m_state = std::make_unique<State>();
     State& state = *m_state;
-    state.native = m_connection.sqliteHandle() != nullptr;
+    state.native = m_connection.sqliteHandle() != nullptr && !m_portable;
     // IMMEDIATE takes the write lock now: another connection cannot slip in between the reading of
     // the existing contacts and the writing of the new ones.
     if (state.native)
@@ -161,22 +154,18 @@ void ContactImporter::begin()
     m_active = true;
 
     try {
-        QSqlQuery existing(m_connection.database());
-        existing.setForwardOnly(true);
-        if (!existing.exec(QStringLiteral("SELECT FirstName, LastName, EmailName, WorkPhone, HomePhone, MobilePhone, "
-                                          "FaxNumber FROM Contacts")))
-            throw queryError(existing);
+        // Through the connection's own face, which speaks every backend's dialect.
+        QSqlQuery existing = m_connection.execute(
+            QStringLiteral("SELECT FirstName, LastName, EmailName, WorkPhone, HomePhone, MobilePhone, FaxNumber FROM "
+                           "Contacts"));
         while (existing.next()) {
             Known known =
                 knownOf(existing.value(2).toString(), {existing.value(3).toString(), existing.value(4).toString(),
                                                        existing.value(5).toString(), existing.value(6).toString()});
             state.remember(nameHash(existing.value(0).toString(), existing.value(1).toString()), known);
         }
-        QSqlQuery types(m_connection.database());
-        types.setForwardOnly(true);
-        if (!types.exec(
-                QStringLiteral("SELECT ContactTypeID, ContactType FROM \"Contact Types\" ORDER BY ContactTypeID")))
-            throw queryError(types);
+        QSqlQuery types = m_connection.execute(
+            QStringLiteral("SELECT ContactTypeID, ContactType FROM [Contact Types] ORDER BY ContactTypeID"));
         while (types.next()) {
             const QString name = types.value(1).toString().trimmed().toCaseFolded();
             if (!name.isEmpty() && !state.types.contains(name))
@@ -196,15 +185,11 @@ void ContactImporter::begin()
         QStringList marks;
         for (qsizetype i = 0; i < state.columns.size(); ++i)
             marks.append(QStringLiteral("?"));
-        const QString sql = QStringLiteral("INSERT INTO Contacts (%1) VALUES (%2)")
-                                .arg(state.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        state.insertSql = QStringLiteral("INSERT INTO Contacts (%1) VALUES (%2)")
+                              .arg(state.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         if (state.native) {
-            state.nativeInsert.emplace(m_connection, sql);
+            state.nativeInsert.emplace(m_connection, state.insertSql);
             state.buffers.resize(size_t(state.columns.size()));
-        } else {
-            state.insert.emplace(m_connection.database());
-            if (!state.insert->prepare(sql))
-                throw queryError(*state.insert);
         }
     } catch (...) {
         cancel();
@@ -231,8 +216,8 @@ bool ContactImporter::add(const ContactRecord& record)
         return *static_cast<const QString*>(cell->constData());
     };
     const quint64 name = nameHash(text(state.firstName), text(state.lastName));
-    const Known known = knownOf(text(state.email), {text(state.phones[0]), text(state.phones[1]),
-                                                    text(state.phones[2]), text(state.phones[3])});
+    const Known known = knownOf(text(state.email), {text(state.phones[0]), text(state.phones[1]), text(state.phones[2]),
+                                                    text(state.phones[3])});
     if (!m_importDuplicates) {
         for (qsizetype i = state.firstKnown.value(name, -1); i >= 0; i = state.known[size_t(i)].next) {
             if (known.matches(state.known[size_t(i)])) {
@@ -249,18 +234,21 @@ bool ContactImporter::add(const ContactRecord& record)
         auto found = state.types.constFind(folded);
         if (found == state.types.constEnd()) {
             qint64 id = 0;
-            const QString sql = QStringLiteral("INSERT INTO \"Contact Types\" (ContactType) VALUES (?)");
             if (state.native) {
-                NativeStatement insertType(m_connection, sql, {typeName});
+                NativeStatement insertType(
+                    m_connection, QStringLiteral("INSERT INTO \"Contact Types\" (ContactType) VALUES (?)"), {typeName});
                 insertType.next();
                 id = m_connection.lastInsertRowid();
             } else {
-                QSqlQuery insertType(m_connection.database());
-                insertType.prepare(sql);
-                insertType.addBindValue(typeName);
-                if (!insertType.exec())
-                    throw queryError(insertType);
-                id = insertType.lastInsertId().toLongLong();
+                // Not every driver reports the new key; the newest type of that name is this one, since
+                // the transaction keeps others out.
+                m_connection.execute(QStringLiteral("INSERT INTO [Contact Types] (ContactType) VALUES (?)"),
+                                     {typeName});
+                QSqlQuery key = m_connection.execute(
+                    QStringLiteral("SELECT max(ContactTypeID) FROM [Contact Types] WHERE ContactType = ?"), {typeName});
+                if (!key.next())
+                    throw DataError(DataErrors::Store, QStringLiteral("The new contact type cannot be found again."));
+                id = key.value(0).toLongLong();
             }
             found = state.types.insert(folded, id);
             state.summary.notes.append(QStringLiteral("The contact type \"%1\" was created.").arg(typeName));
@@ -303,18 +291,17 @@ bool ContactImporter::add(const ContactRecord& record)
         BindValue(statement, count, typeId);
         state.nativeInsert->next();
     } else {
-        QSqlQuery& insert = *state.insert;
+        QVariantList binds;
+        binds.reserve(count);
         for (int i = 0; i < count - 1; ++i) {
-            const QVariant value = state.cells[size_t(i)] ? *state.cells[size_t(i)] : QVariant();
-            const bool empty = !value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
-            insert.bindValue(i, empty
-                                    ? QVariant(QMetaType(ContactFields::isDate(state.columns[i]) ? QMetaType::QDate
-                                                                                                 : QMetaType::QString))
-                                    : value);
+            const QVariant* value = state.cells[size_t(i)];
+            const bool empty = !value || (value->typeId() == QMetaType::QString && value->toString().isEmpty());
+            binds.append(empty ? QVariant(QMetaType(ContactFields::isDate(state.columns[i]) ? QMetaType::QDate
+                                                                                            : QMetaType::QString))
+                               : *value);
         }
-        insert.bindValue(count - 1, typeId.isValid() ? typeId : QVariant(QMetaType(QMetaType::LongLong)));
-        if (!insert.exec())
-            throw queryError(insert);
+        binds.append(typeId.isValid() ? typeId : QVariant(QMetaType(QMetaType::LongLong)));
+        m_connection.execute(state.insertSql, binds);
     }
     state.remember(name, known);
     ++state.summary.imported;
@@ -327,7 +314,6 @@ ImportSummary ContactImporter::finish()
         throw DataError(DataErrors::NotOpen, QStringLiteral("No import has begun."));
     State& state = *m_state;
     state.nativeInsert.reset();
-    state.insert.reset();
     try {
         if (state.native)
             m_connection.executeNative(QStringLiteral("COMMIT"));
@@ -350,7 +336,6 @@ void ContactImporter::cancel()
     m_active = false;
     State& state = *m_state;
     state.nativeInsert.reset();
-    state.insert.reset();
     if (state.native) {
         // The transaction may be gone already when a failed COMMIT rolled it back.
         if (!sqlite3_get_autocommit(static_cast<sqlite3*>(m_connection.sqliteHandle())))

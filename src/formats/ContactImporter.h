@@ -36,6 +36,9 @@ public:
 
     void setImportDuplicates(bool importDuplicates) { m_importDuplicates = importDuplicates; }
     bool importDuplicates() const { return m_importDuplicates; }
+    // On the SQLite file the importer writes through the C API with one prepared statement; every
+    // other backend gets Connection::execute. True takes that way on the file too (tests of it).
+    void setPortableStatements(bool portable) { m_portable = portable; }
 
     // Step by step. begin() opens the transaction and reads what the duplicate check and the type
     // lookup need, once; add() stores one contact (false: skipped as a duplicate); finish() commits
@@ -60,6 +63,7 @@ private:
     struct State;
     Connection& m_connection;
     bool m_importDuplicates = false;
+    bool m_portable = false;
     bool m_active = false;
     std::unique_ptr<State> m_state;
 };

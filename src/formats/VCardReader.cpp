@@ -89,7 +89,7 @@ enum PhoneType { Fax = 1, Cell = 2, Pager = 4, Work = 8, Home = 16 };
 int phoneTypes(const VCardLine& line)
 {
     static const std::pair<QLatin1StringView, int> kinds[] = {
-        {QLatin1StringView("fax"), Fax},     {QLatin1StringView("cell"), Cell}, {QLatin1StringView("mobile"), Cell},
+        {QLatin1StringView("fax"), Fax},     {QLatin1StringView("cell"), Cell},   {QLatin1StringView("mobile"), Cell},
         {QLatin1StringView("iphone"), Cell}, {QLatin1StringView("pager"), Pager}, {QLatin1StringView("work"), Work},
         {QLatin1StringView("home"), Home}};
     int types = 0;
