@@ -209,6 +209,15 @@ bool ContactImporter::add(const ContactRecord& record)
         if (column >= 0 && !it->isNull())
             state.cells[size_t(column)] = &*it;
     }
+    // A card or row with nothing Telvarin keeps would only be a nameless line in the list.
+    if (record.contactType.trimmed().isEmpty() &&
+        std::all_of(state.cells.begin(), state.cells.end(), [](const QVariant* cell) {
+            return !cell || (cell->typeId() == QMetaType::QString && cell->toString().trimmed().isEmpty());
+        })) {
+        state.summary.warnings.append(
+            {record.line, QStringLiteral("nothing here goes to a Telvarin field; left out.")});
+        return false;
+    }
     auto text = [&state](int column) -> QStringView {
         const QVariant* cell = state.cells[size_t(column)];
         if (!cell || cell->typeId() != QMetaType::QString)
@@ -367,6 +376,8 @@ ImportSummary runImport(ContactImporter& importer, ImportSummary& extra, Loop&& 
         summary.cancelled = true;
     }
     summary.warnings = extra.warnings + summary.warnings;
+    std::stable_sort(summary.warnings.begin(), summary.warnings.end(),
+                     [](const ImportWarning& a, const ImportWarning& b) { return a.line < b.line; });
     summary.notes = extra.notes + summary.notes;
     return summary;
 }

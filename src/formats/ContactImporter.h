@@ -41,7 +41,8 @@ public:
     void setPortableStatements(bool portable) { m_portable = portable; }
 
     // Step by step. begin() opens the transaction and reads what the duplicate check and the type
-    // lookup need, once; add() stores one contact (false: skipped as a duplicate); finish() commits
+    // lookup need, once; add() stores one contact (false: skipped as a duplicate, or left out with
+    // a warning for holding nothing Telvarin keeps, such as a blank row); finish() commits
     // and returns the summary; cancel() rolls back. Throw DataError from the store.
     void begin();
     bool add(const ContactRecord& record);

@@ -212,9 +212,7 @@ QString textOf(const QVariant& value)
 
 FieldMapping::FieldMapping(int columnCount) : m_fields(columnCount) {}
 
-FieldMapping::FieldMapping(const QStringList& columnNames)
-    : m_fields(columnNames.size()), m_columnNames(columnNames)
-{}
+FieldMapping::FieldMapping(const QStringList& columnNames) : m_fields(columnNames.size()), m_columnNames(columnNames) {}
 
 FieldMapping FieldMapping::guess(const QStringList& columnNames, const QStringList& captions)
 {

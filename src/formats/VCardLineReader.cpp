@@ -4,6 +4,7 @@
 #include "TextCodec.h"
 
 #include <QVarLengthArray>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -170,6 +171,14 @@ VCardParameter parseParameter(QByteArrayView text)
     return parameter;
 }
 
+bool isBase64(QByteArrayView line)
+{
+    for (char c : line)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=' || c == ' ' || c == '\t'))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 VCardLineReader::VCardLineReader(const QByteArray& data) : m_data(data)
@@ -208,10 +217,19 @@ bool VCardLineReader::startsWithBlank() const
 bool VCardLineReader::next(VCardLine& line)
 {
     QByteArrayView first;
-    do {
+    for (;;) {
         if (!physicalLine(first))
             return false;
-    } while (first.trimmed().isEmpty());
+        if (first.trimmed().isEmpty()) {
+            m_afterBinary = false;  // a 2.1 picture ends at a blank line
+            continue;
+        }
+        // Some writers continue a 2.1 picture's base64 lines without the leading blank of a fold.
+        if (m_afterBinary && isBase64(first))
+            continue;
+        break;
+    }
+    m_afterBinary = false;
     const int lineNumber = m_lineNumber;
 
     if (first.contains('\0'))
@@ -286,6 +304,7 @@ bool VCardLineReader::next(VCardLine& line)
     }
 
     const QByteArrayView raw = text.sliced(colon + 1);
+    m_afterBinary = binary;
     if (binary)
         line.value = QString::fromLatin1(raw);  // pictures and sounds: nothing of them is decoded as text
     else if (qp)

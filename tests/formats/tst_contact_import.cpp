@@ -267,12 +267,15 @@ void TestContactImport::warningsAndNotes()
     TempDatabase db;
     ConnectionPtr connection = db.open();
     ContactImporter importer(*connection);
-    CsvSource source(QByteArray("First Name;Last Name;Birthday\nA;B;n/a\nC;D;\xE9t\xE9\nE;F;1980-02-03\n"));
+    CsvSource source(
+        QByteArray("First Name;Last Name;Birthday;Other\nA;B;n/a;x\nC;D;\xE9t\xE9;\n ; ;;not kept\nE;F;1980-02-03\n"));
     const ImportSummary summary = importer.importTable(source, FieldMapping::guess(source.columnNames()));
     QCOMPARE(summary.imported, 3);
-    QCOMPARE(summary.warnings.size(), 2);
+    QCOMPARE(summary.warnings.size(), 3);
     QCOMPARE(summary.warnings[0].line, 2);
     QCOMPARE(summary.warnings[1].line, 3);
+    QCOMPARE(summary.warnings[2].line, 4);  // nothing of that row has a place: not stored
+    QVERIFY(summary.warnings[2].text.contains(QLatin1String("left out")));
     QVERIFY(summary.warnings[1].describe().startsWith(QLatin1String("Line 3: ")));
     QVERIFY(summary.notes.join(u' ').contains(QLatin1String("Windows-1252")));
     QCOMPARE(db.rows(QStringLiteral("SELECT FirstName, coalesce(Birthdate, '-') FROM Contacts ORDER BY ContactID")),

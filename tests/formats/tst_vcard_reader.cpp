@@ -173,6 +173,12 @@ void TestVCardReader::mapping_data()
                        "City=Warszawa",
                        "PostalCode=00-001",
                        "Country=Polska"};
+    QTest::newRow("2.1 picture continued without folding")
+        << crlf(
+               "BEGIN:VCARD\nVERSION:2.1\nN:Doe;Jo\nPHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\nAAAQABAAD/"
+               "2wBD\n"
+               "AAgGBgcGBQgHBwcJ==\n\nTEL;WORK:555\nEND:VCARD\n")
+        << QStringList{"LastName=Doe", "FirstName=Jo", "WorkPhone=555"};
     QTest::newRow("FN only, family name first") << crlf("BEGIN:VCARD\nVERSION:3.0\nFN:Smith\\, John\nEND:VCARD\n")
                                                 << QStringList{"LastName=Smith", "FirstName=John"};
     QTest::newRow("company card keeps FN out of the names")
