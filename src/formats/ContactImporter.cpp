@@ -414,7 +414,7 @@ ImportSummary ContactImporter::importVCards(const QByteArray& data, bool goodCar
                 if (!reader.next(record, extra.warnings))
                     break;
             } catch (const FormatError& error) {
-                if (!goodCardsOnly)
+                if (!goodCardsOnly || error.line() <= 0)  // a fault of the whole file leaves no good cards
                     throw;
                 ++leftOut;
                 extra.warnings.append({error.line(), error.message() + QStringLiteral(" The card was left out.")});

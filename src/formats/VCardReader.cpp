@@ -365,17 +365,21 @@ bool VCardReader::next(ContactRecord& record, ImportWarnings& warnings)
     VCardLine line;
     // Up to BEGIN:VCARD; after a broken card, whatever is left of it is passed over.
     while (m_pendingBegin == 0) {
+        bool more = false;
         try {
-            if (!m_lines.next(line)) {
-                if (m_cards == 0 && !m_skipping)
-                    throw FormatError(0, QStringLiteral("The file holds no vCard (no BEGIN:VCARD line)."));
-                return false;
-            }
+            more = m_lines.next(line);
         } catch (const FormatError&) {
             if (m_skipping)
                 continue;
             m_skipping = true;
             throw;
+        }
+        if (!more) {
+            if (m_cards == 0 && !m_skipping) {
+                m_skipping = true;  // said once: a caller going on past errors meets the end
+                throw FormatError(0, QStringLiteral("The file holds no vCard (no BEGIN:VCARD line)."));
+            }
+            return false;
         }
         if (isBegin(line)) {
             m_pendingBegin = line.line;

@@ -260,6 +260,15 @@ void TestContactImport::goodCardsOnly()
     QCOMPARE(summary.warnings[0].line, 7);
     QCOMPARE(summary.warnings[1].line, 13);
     QCOMPARE(summary.notes, QStringList{"2 cards could not be read and were left out."});
+
+    // A file with no card at all has no good cards either: its fault is told, not passed over.
+    try {
+        importer.importVCards("\r\n\r\n", true);
+        QFAIL("an empty file was imported");
+    } catch (const FormatError& error) {
+        QCOMPARE(error.line(), 0);
+    }
+    QCOMPARE(count(db), 2);
 }
 
 void TestContactImport::warningsAndNotes()
