@@ -8,6 +8,8 @@
 #include "formats/ContactExporter.h"
 #include "formats/ContactFields.h"
 #include "formats/ContactImporter.h"
+#include "formats/CsvSource.h"
+#include "formats/FieldMapping.h"
 #include "formats/VCardLineReader.h"
 #include "formats/VCardReader.h"
 
@@ -190,6 +192,13 @@ void run(int count)
     const Figure exportCsv =
         measure([&] { exporter.exportTo(dir.path() + QStringLiteral("/all.csv"), ContactExporter::Format::Csv); });
 
+    ConnectionPtr csvTarget = open(freshDatabase(dir, QStringLiteral("csv.mdb")));
+    ImportSummary csvSummary;
+    const Figure importCsv = measure([&] {
+        CsvSource csv = CsvSource::fromFile(dir.path() + QStringLiteral("/all.csv"));
+        csvSummary = ContactImporter(*csvTarget).importTable(csv, FieldMapping::guess(csv.columnNames()));
+    });
+
     std::printf("%d contacts, %.1f MB of vCards (wall ms / processor ms)\n", count, cards.size() / 1e6);
     std::printf("  import vCards        %9.1f / %9.1f   (%d stored, %lld progress calls)\n", import.wallMs,
                 import.cpuMs, summary.imported, progressCalls);
@@ -200,6 +209,8 @@ void run(int count)
     std::printf("  export to vCard      %9.1f / %9.1f   (%d written, %.1f MB)\n", exportVCard.wallMs, exportVCard.cpuMs,
                 written.value_or(-1), QFile(vcf).size() / 1e6);
     std::printf("  export to CSV        %9.1f / %9.1f\n", exportCsv.wallMs, exportCsv.cpuMs);
+    std::printf("  import that CSV      %9.1f / %9.1f   (%d stored)\n", importCsv.wallMs, importCsv.cpuMs,
+                csvSummary.imported);
     std::fflush(stdout);
 }
 
