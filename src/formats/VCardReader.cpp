@@ -140,6 +140,8 @@ void mapAdr(const VCardLine& line, Card& card)
     address.parts = line.splitValue(u';');
     while (address.parts.size() < 7)
         address.parts.append(QString());
+    if (address.parts.join(QString()).trimmed().isEmpty())
+        return;  // an empty address never wins over one with something in it
     address.work = line.hasType(QStringLiteral("work"));
     address.home = line.hasType(QStringLiteral("home"));
     card.addresses.append(address);
