@@ -121,8 +121,12 @@ const QList<Word>& commonValues()
 // A property or parameter name, upper-case.
 QString nameOf(QByteArrayView text)
 {
+    if (text.isEmpty())
+        return QString();
+    const char first = char(text.front() & ~0x20);  // upper case, for letters
     for (const Word& word : commonNames())
-        if (word.bytes.size() == text.size() && qstrnicmp(word.bytes.data(), text.data(), text.size()) == 0)
+        if (word.bytes.size() == text.size() && word.bytes.front() == first &&
+            qstrnicmp(word.bytes.data(), text.data(), text.size()) == 0)
             return word.text;
     return QString::fromLatin1(text).toUpper();
 }
@@ -143,15 +147,22 @@ QString unquote(QByteArrayView value)
     return valueOf(trimmed);
 }
 
-VCardParameter parseParameter(QByteArrayView text)
+bool sameWord(QByteArrayView text, QByteArrayView word)
 {
-    VCardParameter parameter;
+    return text.size() == word.size() && qstrnicmp(text.data(), text.size(), word.data(), word.size()) == 0;
+}
+
+// Into `parameter`, whose room is kept from line to line.
+void parseParameter(QByteArrayView text, VCardParameter& parameter)
+{
+    parameter.values.clear();
     const qsizetype equals = text.indexOf('=');
     QByteArrayView values;
     if (equals < 0) {
-        // The 2.1 short form: a bare type (WORK, VOICE), or a bare encoding or charset value.
-        const QByteArray bare = text.trimmed().toByteArray().toUpper();
-        if (bare == "QUOTED-PRINTABLE" || bare == "BASE64" || bare == "8BIT" || bare == "7BIT")
+        // The 2.1 short form: a bare type (WORK, VOICE), or a bare encoding value.
+        const QByteArrayView bare = text.trimmed();
+        if (sameWord(bare, "QUOTED-PRINTABLE") || sameWord(bare, "BASE64") || sameWord(bare, "8BIT") ||
+            sameWord(bare, "7BIT"))
             parameter.name = QStringLiteral("ENCODING");
         else
             parameter.name = QStringLiteral("TYPE");
@@ -168,7 +179,6 @@ VCardParameter parseParameter(QByteArrayView text)
         else if (!unquoted.isEmpty())
             parameter.values.append(unquoted);
     }
-    return parameter;
 }
 
 bool isBase64(QByteArrayView line)
@@ -273,7 +283,6 @@ bool VCardLineReader::next(VCardLine& line)
     }
 
     line.line = lineNumber;
-    line.parameters.clear();
     line.group.clear();
     const QByteArrayView headText = text.first(colon);
     const Pieces head = splitOutsideQuotes(headText, ';');
@@ -289,10 +298,14 @@ bool VCardLineReader::next(VCardLine& line)
     QString charset;
     bool qp = false;
     bool binary = false;
+    qsizetype used = 0;
     for (qsizetype i = 1; i < head.size(); ++i) {
         if (head[i].trimmed().isEmpty())
             continue;
-        VCardParameter parameter = parseParameter(head[i]);
+        if (used == line.parameters.size())
+            line.parameters.emplaceBack();
+        VCardParameter& parameter = line.parameters[used++];
+        parseParameter(head[i], parameter);
         if (parameter.name == QLatin1String("CHARSET") && !parameter.values.isEmpty())
             charset = parameter.values.first();
         if (parameter.name == QLatin1String("ENCODING") && !parameter.values.isEmpty()) {
@@ -300,8 +313,8 @@ bool VCardLineReader::next(VCardLine& line)
             qp = encoding == QLatin1String("QUOTED-PRINTABLE");
             binary = encoding == QLatin1String("BASE64") || encoding == QLatin1String("B");
         }
-        line.parameters.append(std::move(parameter));
     }
+    line.parameters.resize(used);
 
     const QByteArrayView raw = text.sliced(colon + 1);
     m_afterBinary = binary;

@@ -239,17 +239,24 @@ void mapTelvarin(const VCardLine& line, Card& card)
         card.set(column, line.text());
 }
 
-const QHash<QString, Mapper>& mappers()
+// The mapper of a property, or none. Every line of every card asks, so no hashing: the names
+// differ in length or first letter nearly everywhere.
+Mapper mapperFor(const QString& name)
 {
-    static const QHash<QString, Mapper> table = {
-        {QStringLiteral("N"), mapN},           {QStringLiteral("FN"), mapFn},
-        {QStringLiteral("ORG"), mapOrg},       {QStringLiteral("TITLE"), mapTitle},
-        {QStringLiteral("EMAIL"), mapEmail},   {QStringLiteral("TEL"), mapTel},
-        {QStringLiteral("ADR"), mapAdr},       {QStringLiteral("BDAY"), mapBday},
-        {QStringLiteral("NOTE"), mapNote},     {QStringLiteral("CATEGORIES"), mapCategories},
-        {QStringLiteral("PRODID"), mapProdid},
+    static const std::pair<QLatin1StringView, Mapper> table[] = {
+        {QLatin1StringView("N"), mapN},           {QLatin1StringView("FN"), mapFn},
+        {QLatin1StringView("ORG"), mapOrg},       {QLatin1StringView("TITLE"), mapTitle},
+        {QLatin1StringView("EMAIL"), mapEmail},   {QLatin1StringView("TEL"), mapTel},
+        {QLatin1StringView("ADR"), mapAdr},       {QLatin1StringView("BDAY"), mapBday},
+        {QLatin1StringView("NOTE"), mapNote},     {QLatin1StringView("CATEGORIES"), mapCategories},
+        {QLatin1StringView("PRODID"), mapProdid},
     };
-    return table;
+    for (const auto& [key, mapper] : table)
+        if (key.size() == name.size() && key.front() == name.front() && key == name)
+            return mapper;
+    if (name.startsWith(QLatin1String("X-TELVARIN-")))
+        return mapTelvarin;
+    return nullptr;
 }
 
 // "Last, First", else the last word is the family name.
@@ -352,12 +359,9 @@ ContactRecord VCardReader::toRecord(const VCardLine* lines, qsizetype count, int
     card.record.line = line;
     card.record.values.reserve(16);
     card.warnings = &warnings;
-    const QHash<QString, Mapper>& table = mappers();
     for (const VCardLine& property : std::span(lines, size_t(count))) {
-        if (const Mapper mapper = table.value(property.name))
+        if (const Mapper mapper = mapperFor(property.name))
             mapper(property, card);
-        else if (property.name.startsWith(QLatin1String("X-TELVARIN-")))
-            mapTelvarin(property, card);
     }
     if (!card.hasName)
         splitFormattedName(card);
