@@ -23,8 +23,8 @@ class Connection;
 // complete: a failed or cancelled export never leaves half a file, nor touches an existing one.
 //
 // Thread rules as ContactImporter: the exporter reads through the Connection it is given, on that
-// connection's thread. The rows are read as the export goes, so memory stays bounded; the file
-// holds the whole export only once it is renamed into place.
+// connection's thread. On the SQLite file the rows are read as the export goes and written out in
+// blocks of a megabyte, so memory stays bounded.
 class ContactExporter {
 public:
     enum class Format { VCard, Csv };
