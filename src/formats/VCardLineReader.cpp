@@ -219,6 +219,14 @@ bool VCardLineReader::physicalLine(QByteArrayView& text)
     return true;
 }
 
+// A soft line break right before END:VCARD continues nothing: the card's end is not the value's.
+bool VCardLineReader::nextIsEndOfCard() const
+{
+    static constexpr QByteArrayView end("END:VCARD");
+    return m_data.size() - m_position >= end.size() &&
+           qstrnicmp(m_data.constData() + m_position, end.size(), end.data(), end.size()) == 0;
+}
+
 bool VCardLineReader::startsWithBlank() const
 {
     return m_position < m_data.size() && (m_data[m_position] == ' ' || m_data[m_position] == '\t');
@@ -258,7 +266,7 @@ bool VCardLineReader::next(VCardLine& line)
     };
     for (;;) {
         QByteArrayView more;
-        if (quotedPrintable && text.endsWith('=') && m_position < m_data.size()) {
+        if (quotedPrintable && text.endsWith('=') && m_position < m_data.size() && !nextIsEndOfCard()) {
             // A soft line break: drop the "=" and go on with the next line as it stands.
             logical = text.toByteArray();
             logical.chop(1);

@@ -252,6 +252,9 @@ void TestVCardReader::mapping_data()
     QTest::newRow("company card keeps FN out of the names")
         << crlf("BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nFN:Acme Ltd\nORG:Acme Ltd\nTEL:555 9\nEND:VCARD\n")
         << QStringList{"CompanyName=Acme Ltd", "WorkPhone=555 9"};
+    QTest::newRow("soft line break at the end of a card")
+        << crlf("BEGIN:VCARD\nVERSION:2.1\nN:Ende;Eva\nNOTE;ENCODING=QUOTED-PRINTABLE:last words=\nEND:VCARD\n")
+        << QStringList{"LastName=Ende", "FirstName=Eva", "Notes=last words"};
     QTest::newRow("untyped phones fill work, then home, then mobile")
         << crlf("BEGIN:VCARD\nN:A;B\nTEL:1\nTEL;VOICE:2\nTEL;PREF:3\nTEL:4\nTEL;PAGER:5\nEND:VCARD\n")
         << QStringList{"LastName=A", "FirstName=B", "WorkPhone=1", "HomePhone=2", "MobilePhone=3"};
