@@ -4,6 +4,7 @@
 #include "TextCodec.h"
 
 #include <QVarLengthArray>
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -116,6 +117,20 @@ const QList<Word>& commonValues()
         return list;
     }();
     return words;
+}
+
+// The values of BEGIN, END and VERSION, which every card repeats.
+QString commonLineValue(QByteArrayView raw)
+{
+    if (raw.size() > 5)
+        return QString();
+    static const std::array<Word, 5> words = {
+        Word{"VCARD", QStringLiteral("VCARD")}, Word{"vcard", QStringLiteral("vcard")},
+        Word{"2.1", QStringLiteral("2.1")}, Word{"3.0", QStringLiteral("3.0")}, Word{"4.0", QStringLiteral("4.0")}};
+    for (const Word& word : words)
+        if (word.bytes == raw)
+            return word.text;
+    return QString();
 }
 
 // A property or parameter name, upper-case.
@@ -330,6 +345,8 @@ bool VCardLineReader::next(VCardLine& line)
         line.value = QString::fromLatin1(raw);  // pictures and sounds: nothing of them is decoded as text
     else if (qp)
         line.value = TextCodec::decode(decodeQuotedPrintable(raw), charset);
+    else if (QString common = charset.isEmpty() ? commonLineValue(raw) : QString(); !common.isNull())
+        line.value = std::move(common);  // a card's BEGIN, END or VERSION: nothing to decode
     else
         line.value = TextCodec::decode(raw, charset);
     return true;

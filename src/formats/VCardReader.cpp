@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <span>
 
@@ -34,7 +35,7 @@ struct Card {
     bool hasEmail = false;
     bool fromTelvarin = false;  // PRODID says Telvarin wrote it: phones are exactly as stored
     QString workPhone;          // the typed work voice number, before its extension is split off
-    QList<Address> addresses;
+    QVarLengthArray<Address, 2> addresses;
 
     void set(const QString& column, const QString& value)
     {
@@ -301,7 +302,7 @@ void chooseAddress(Card& card)
 {
     if (card.addresses.isEmpty())
         return;
-    const Address* chosen = &card.addresses.first();
+    const Address* chosen = &card.addresses.front();
     for (const Address& address : card.addresses)
         if (address.work) {
             chosen = &address;
@@ -313,11 +314,16 @@ void chooseAddress(Card& card)
                 chosen = &address;
                 break;
             }
-    QStringList lines;
-    for (int part : {0, 2, 1})
-        if (!chosen->parts[part].isEmpty())
-            lines.append(chosen->parts[part]);
-    card.set(QStringLiteral("Address"), lines.join(u'\n'));
+    const QStringList& parts = chosen->parts;
+    if (parts[0].isEmpty() && parts[1].isEmpty()) {
+        card.set(QStringLiteral("Address"), parts[2]);  // the street alone, as nearly every card has it
+    } else {
+        QStringList lines;
+        for (int part : {0, 2, 1})
+            if (!parts[part].isEmpty())
+                lines.append(parts[part]);
+        card.set(QStringLiteral("Address"), lines.join(u'\n'));
+    }
     card.set(QStringLiteral("City"), chosen->parts[3]);
     card.set(QStringLiteral("StateOrProvince"), chosen->parts[4]);
     card.set(QStringLiteral("PostalCode"), chosen->parts[5]);
