@@ -60,7 +60,7 @@ public:
     ImportSummary importVCards(const QByteArray& data, bool goodCardsOnly = false,
                                const ProgressCallback& progress = {});
     // Every row of a table source through a mapping (read from its first row). Progress in the
-    // source's units.
+    // source's units. A mapping that takes no column at all is a FormatError (line 0).
     ImportSummary importTable(TableSource& source, const FieldMapping& mapping, const ProgressCallback& progress = {});
 
 private:
