@@ -37,10 +37,10 @@ struct Card {
     QString workPhone;          // the typed work voice number, before its extension is split off
     QVarLengthArray<Address, 2> addresses;
 
-    void set(const QString& column, const QString& value)
+    void set(const QString& column, QString value)
     {
         if (!value.isEmpty())
-            record.values.insert(column, value);
+            record.values.insert(column, QVariant(std::move(value)));
     }
     bool isEmpty(const QString& column) const { return !record.values.contains(column); }  // set() keeps no empties
     void warn(int line, const QString& text) { warnings->append({line, text}); }
