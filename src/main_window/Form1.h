@@ -17,8 +17,10 @@ class DataGrid;
 class HoverRule;
 class ListView;
 class NavigatorBar;
+class QAction;
 class QDialog;
 class QFrame;
+class QMenuBar;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -29,7 +31,8 @@ struct Services;
 // The main window: the contact list, the tabbed record form of the current contact with its call
 // log, and the commands. Implementation by concern: Form1.cpp (controls and layout), Form1Load.cpp
 // (loading, contact list, full name), Form1Commands.cpp (the command buttons), Form1CallLog.cpp (the
-// call log), Form1Editing.cpp (field edits, pointer, closing).
+// call log), Form1Editing.cpp (field edits, pointer, closing), Form1Menu.cpp (the menu bar),
+// Form1Transfer.cpp (import and export).
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +53,12 @@ public:
     void RebuildContactList();
     void ListView1_Click();
     void PushButton1_Click(int index);
+    // A command button or its menu entry chosen: the contact as typed so far, then the button's handler.
+    void RunCommand(int index);
+    // File menu: bring contacts in from a file, write them out to one.
+    void mnuImport_Click();
+    void mnuExport_Click();
+    void mnuAbout_Click();
 
     // Record sources: contacts, calls of the current contact, contact types.
     RecordSource* dc = nullptr;
@@ -71,6 +80,14 @@ public:
     std::array<QFrame*, 3> Frame1{};
     NavigatorBar* dcNavigator = nullptr;
     NavigatorBar* dc1Navigator = nullptr;
+
+    // The menu bar above the record form. mnuCommand[i] runs PushButton1[i] and is enabled with it.
+    QMenuBar* MenuBar = nullptr;
+    std::array<QAction*, 9> mnuCommand{};
+    QAction* mnuImport = nullptr;
+    QAction* mnuExport = nullptr;
+    QAction* mnuQuit = nullptr;
+    QAction* mnuAbout = nullptr;
 
     // Window state.
     RecordsetPtr rsList;   // a second cursor over the contacts, walked to fill the list
@@ -103,6 +120,9 @@ private:
     QPushButton* createButton(int index, const QString& caption);
     void setTabOrders();
     void wireHoverRule();
+    // Form1Menu.cpp
+    void createMenuBar();
+    void followButtonState(int index);
     // Form1Load.cpp
     void openShared(RecordsetPtr& target, const QString& source);
     bool hasCurrentContact() const;
