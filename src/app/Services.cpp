@@ -19,6 +19,8 @@ Services Services::real()
         QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
         if (request.defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(request.defaultButton);
+        if (!request.details.isEmpty())
+            box.setDetailedText(request.details);
         box.setAccessibleName(request.title);
         box.setAccessibleDescription(request.text);
         box.exec();

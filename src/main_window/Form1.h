@@ -15,6 +15,9 @@ class BoundTextBox;
 class DataCombo;
 class DataGrid;
 class HoverRule;
+class ImportJob;
+class QProgressDialog;
+struct JobProgress;
 class ListView;
 class NavigatorBar;
 class QAction;
@@ -100,6 +103,10 @@ public:
     std::function<void()> endProgram;
     // Shows a window modally and returns when it has closed; tests may close it from inside.
     std::function<int(QDialog&)> showModal;
+    // Told of each progress window of an import or export before its work starts; tests press Cancel.
+    std::function<void(QProgressDialog&)> progressShown;
+    // How long work may take before its progress window shows (ms).
+    int progressDelay = 400;
 
     HoverRule* hoverRule() const { return m_hover; }
 
@@ -130,6 +137,15 @@ private:
     // Form1Commands.cpp
     void showWindow(int index);
     QMessageBox::StandardButton ask(const QString& text);
+    // Form1Transfer.cpp
+    void storeEditedContact();
+    std::unique_ptr<ImportJob> prepareVCardImport(const QString& path);
+    std::unique_ptr<ImportJob> prepareTableImport(const QString& path);
+    void runImport(ImportJob& job, const QString& fileName);
+    void showImportedContacts();
+    // Runs `work` on a worker thread, the window answering meanwhile, with a progress window for
+    // anything longer than a moment; what `work` threw is thrown here.
+    void runWithProgress(const QString& text, JobProgress& progress, const std::function<void()>& work);
     // Form1CallLog.cpp
     void DataGrid1_OnAddNew();
     QString callsSource(const QVariant& key) const;
