@@ -331,6 +331,8 @@ void Form1::runWithProgress(const QString& text, JobProgress& progress, const st
     if (!worker->wait(QDeadlineTimer(progressDelay))) {
         QTimer ticker;
         connect(&ticker, &QTimer::timeout, &dialog, [&] {
+            if (dialog.wasCanceled())
+                progress.cancelled = true;
             const qint64 total = progress.total;
             const qint64 done = progress.done;
             if (total > 0)
