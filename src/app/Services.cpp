@@ -52,8 +52,8 @@ Services Services::real()
         const QString filters = request.filters.join(QStringLiteral(";;"));
         if (request.mode == FileRequest::Open)
             return QFileDialog::getOpenFileName(parent, request.title, QDir::homePath(), filters);
-        QString path = QFileDialog::getSaveFileName(parent, request.title,
-                                                    QDir::home().filePath(request.suggestedName), filters);
+        QString path =
+            QFileDialog::getSaveFileName(parent, request.title, QDir::home().filePath(request.suggestedName), filters);
         // A name typed without its ending gets the ending of the format chosen.
         if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty() && !request.suggestedName.isEmpty())
             path += QLatin1Char('.') + QFileInfo(request.suggestedName).suffix();

@@ -18,8 +18,12 @@ struct MessageRequest {
     // The program's three kinds of message: a Yes/No question, a refusal and a confirmation.
     static MessageRequest Question(const QString& text, QMessageBox::StandardButton defaultButton = QMessageBox::No)
     {
-        return {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, defaultButton, QStringLiteral("Question"),
-                text, {}};
+        return {QMessageBox::Question,
+                QMessageBox::Yes | QMessageBox::No,
+                defaultButton,
+                QStringLiteral("Question"),
+                text,
+                {}};
     }
     static MessageRequest Refusal(const QString& text)
     {
@@ -36,7 +40,7 @@ struct FileRequest {
     enum Mode { Open, Save };
     Mode mode = Open;
     QString title;
-    QStringList filters;  // "vCard files (*.vcf)", … ; the first is the one offered first
+    QStringList filters;    // "vCard files (*.vcf)", … ; the first is the one offered first
     QString suggestedName;  // Save: the file name offered
 };
 

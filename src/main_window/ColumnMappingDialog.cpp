@@ -68,7 +68,8 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
         const QString guess = column < guessed.size() ? guessed.at(column) : QString();
         combo->setCurrentIndex(std::max(0, combo->findData(guess)));
         connect(combo, &QComboBox::currentIndexChanged, this, &ColumnMappingDialog::checkChoices);
-        const QString header = headers.at(column).trimmed().isEmpty() ? QStringLiteral("(no header)") : headers.at(column);
+        const QString header =
+            headers.at(column).trimmed().isEmpty() ? QStringLiteral("(no header)") : headers.at(column);
         auto* caption = new QLabel(QStringLiteral("Column %1, %2:").arg(column + 1).arg(literal(header)), choices);
         caption->setObjectName(QStringLiteral("lblColumn_%1").arg(column));
         caption->setBuddy(combo);
@@ -86,8 +87,9 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
     chkDuplicates = new QCheckBox(QStringLiteral("Import &duplicates too"), this);
     chkDuplicates->setObjectName(QStringLiteral("chkDuplicates"));
     chkDuplicates->setAccessibleDescription(QStringLiteral("chkDuplicates"));
-    chkDuplicates->setToolTip(QStringLiteral("Without it, a contact whose name and e-mail address or a phone number "
-                                             "are already in Telvarin is skipped."));
+    chkDuplicates->setToolTip(
+        QStringLiteral("Without it, a contact whose name and e-mail address or a phone number "
+                       "are already in Telvarin is skipped."));
 
     lblProblem = new QLabel(this);
     lblProblem->setObjectName(QStringLiteral("lblProblem"));

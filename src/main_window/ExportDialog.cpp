@@ -48,7 +48,8 @@ ExportDialog::ExportDialog(const QString& currentName, QWidget* parent) : QDialo
 
     QGroupBox* format = group(this, QStringLiteral("Format"), QStringLiteral("fraFormat"));
     new QVBoxLayout(format);
-    optVCard = option(format, QStringLiteral("&vCard 3.0 (.vcf): address books and phones"), QStringLiteral("optVCard"));
+    optVCard =
+        option(format, QStringLiteral("&vCard 3.0 (.vcf): address books and phones"), QStringLiteral("optVCard"));
     optCsv = option(format, QStringLiteral("C&SV (.csv): spreadsheets"), QStringLiteral("optCsv"));
     optVCard->setChecked(true);
 

@@ -81,8 +81,9 @@ void Form1::createMenuBar()
                           {6, QStringLiteral("&Save"), QStringLiteral("mnuSave"), QKeySequence::Save},
                           {2, QStringLiteral("&Delete"), QStringLiteral("mnuDelete"), QKeySequence::UnknownKey}});
     contact->addSeparator();
-    addCommands(contact, {{1, QStringLiteral("&Add Call"), QStringLiteral("mnuAddCall"), QKeySequence::UnknownKey},
-                          {0, QStringLiteral("D&elete Call"), QStringLiteral("mnuDeleteCall"), QKeySequence::UnknownKey}});
+    addCommands(contact,
+                {{1, QStringLiteral("&Add Call"), QStringLiteral("mnuAddCall"), QKeySequence::UnknownKey},
+                 {0, QStringLiteral("D&elete Call"), QStringLiteral("mnuDeleteCall"), QKeySequence::UnknownKey}});
 
     QMenu* tools = addMenu(MenuBar, QStringLiteral("&Tools"), QStringLiteral("mnuTools"));
     addCommands(tools,
@@ -121,9 +122,10 @@ void Form1::mnuAbout_Click()
     QString path = Access1::defaultDatabasePath();
     if (cnContacts && !cnContacts->databasePath().isEmpty())
         path = cnContacts->databasePath();
-    const QString text = QStringLiteral("Telvarin version %1\r\nContacts and a log of phone calls.\r\n\r\n"
-                                        "Database in use:\r\n%2")
+    const QString text = QStringLiteral(
+                             "Telvarin version %1\r\nContacts and a log of phone calls.\r\n\r\n"
+                             "Database in use:\r\n%2")
                              .arg(QStringLiteral(TELVARIN_VERSION), QDir::toNativeSeparators(path));
-    m_services.message(this, {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
-                              QStringLiteral("About Telvarin"), text, {}});
+    m_services.message(
+        this, {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("About Telvarin"), text, {}});
 }

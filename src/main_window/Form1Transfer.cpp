@@ -26,6 +26,7 @@
 namespace {
 
 const int PreviewRows = 10;
+const int MaxNotesShown = 6;
 
 QString displayName(const QString& path)
 {
@@ -118,8 +119,9 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path)
         }
         source->rewind();
     } catch (const FormatError& error) {
-        m_services.message(this, MessageRequest::Refusal(QStringLiteral("%1 cannot be imported:\r\n%2")
-                                                             .arg(displayName(path), error.text())));
+        m_services.message(this,
+                           MessageRequest::Refusal(
+                               QStringLiteral("%1 cannot be imported:\r\n%2").arg(displayName(path), error.text())));
         return {};
     }
 
@@ -133,8 +135,8 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path)
         for (int slot = 0; slot < FieldCaptions::Count && caption.isEmpty(); ++slot)
             if (ContactFields::captionField(slot) == field)
                 caption = plainCaption(captions.at(slot));
-        fields.append({field, caption.isEmpty() || caption == field ? field
-                                                                     : QStringLiteral("%1 (%2)").arg(caption, field)});
+        fields.append(
+            {field, caption.isEmpty() || caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field)});
     }
     const FieldMapping guessed = FieldMapping::guess(headers, captions);
 
@@ -186,23 +188,30 @@ void Form1::runImport(ImportJob& job, const QString& fileName)
         }
     }
     if (summary.cancelled) {
-        m_services.message(this, MessageRequest::Information(
-                                     QStringLiteral("The import was cancelled. Nothing of %1 has been stored.")
-                                         .arg(fileName)));
+        m_services.message(
+            this, MessageRequest::Information(
+                      QStringLiteral("The import was cancelled. Nothing of %1 has been stored.").arg(fileName)));
         return;
     }
 
     showImportedContacts();
 
-    QString text = QStringLiteral("Imported from %1: %2 contact(s).\r\nSkipped as already in Telvarin: %3.\r\n"
-                                  "Warnings: %4.")
+    QString text = QStringLiteral(
+                       "Imported from %1: %2 contact(s).\r\nSkipped as already in Telvarin: %3.\r\n"
+                       "Warnings: %4.")
                        .arg(fileName)
                        .arg(summary.imported)
                        .arg(summary.skippedDuplicates)
                        .arg(summary.warnings.size());
-    for (const QString& note : summary.notes)
-        text += QStringLiteral("\r\n") + note;
     QStringList details;
+    // A few notes fit the box; a file with many categories lists its new types under the details.
+    if (summary.notes.size() <= MaxNotesShown) {
+        for (const QString& note : summary.notes)
+            text += QStringLiteral("\r\n") + note;
+    } else {
+        text += QStringLiteral("\r\nNotes: %1 (see the details).").arg(summary.notes.size());
+        details = summary.notes;
+    }
     for (const ImportWarning& warning : summary.warnings)
         details.append(warning.describe());
     MessageRequest request = MessageRequest::Information(text);
@@ -261,7 +270,8 @@ void Form1::mnuExport_Click()
             baseName = QStringLiteral("Contact");
     }
     const QString path = m_services.chooseFile(
-        this, {FileRequest::Save, QStringLiteral("Export Contacts"),
+        this, {FileRequest::Save,
+               QStringLiteral("Export Contacts"),
                {vCard ? QStringLiteral("vCard files (*.vcf)") : QStringLiteral("CSV files (*.csv)")},
                baseName + (vCard ? QStringLiteral(".vcf") : QStringLiteral(".csv"))});
     if (path.isEmpty())
@@ -288,12 +298,13 @@ void Form1::mnuExport_Click()
         return;
     }
     if (!written) {
-        m_services.message(this, MessageRequest::Information(
-                                     QStringLiteral("The export was cancelled. No file has been changed.")));
+        m_services.message(
+            this, MessageRequest::Information(QStringLiteral("The export was cancelled. No file has been changed.")));
         return;
     }
-    m_services.message(this, MessageRequest::Information(
-                                 QStringLiteral("%1 contact(s) exported to\r\n%2").arg(*written).arg(displayName(path))));
+    m_services.message(this,
+                       MessageRequest::Information(
+                           QStringLiteral("%1 contact(s) exported to\r\n%2").arg(*written).arg(displayName(path))));
 }
 
 void Form1::runWithProgress(const QString& text, JobProgress& progress, const std::function<void()>& work)

@@ -84,10 +84,13 @@ void TestImportExport::csvThroughTheMappingWindow()
     // A caption the user renamed names a column too.
     QSettings(QStringLiteral("Quillmere"), QStringLiteral("Telvarin")).setValue("Telvarin/Label 20", "Shoe Size");
     QVERIFY(w.load());
+    // An edit not yet stored is kept through the import, and its contact stays the one shown.
+    w.retype(w.box(1), "Oneill");
     const QString path = w.env.folder() + "/people.csv";
-    writeFile(path, "First Name,Last Name,E-mail Address,Phone,Shoe Size,Favourite Colour\r\n"
-                    "Dora,Delta,dora@example.org,555 1234,38,red\r\n"
-                    "Eve,\"Echo, Jr.\",eve@example.org,555 9876,41,\"blue\r\nand green\"\r\n");
+    writeFile(path,
+              "First Name,Last Name,E-mail Address,Phone,Shoe Size,Favourite Colour\r\n"
+              "Dora,Delta,dora@example.org,555 1234,38,red\r\n"
+              "Eve,\"Echo, Jr.\",eve@example.org,555 9876,41,\"blue\r\nand green\"\r\n");
     w.env.chooseFile(path);
     QStringList guessed;
     QStringList headers;
@@ -111,16 +114,20 @@ void TestImportExport::csvThroughTheMappingWindow()
     QCOMPARE(w.env.fileRequests().first().mode, FileRequest::Open);
     QVERIFY(w.env.fileRequests().first().filters.join(' ').contains("*.csv"));
     QCOMPARE(w.openedWindows, QStringList{"Import people.csv"});
-    QCOMPARE(headers, (QStringList{"First Name", "Last Name", "E-mail Address", "Phone", "Shoe Size",
-                                   "Favourite Colour"}));
+    QCOMPARE(headers,
+             (QStringList{"First Name", "Last Name", "E-mail Address", "Phone", "Shoe Size", "Favourite Colour"}));
     QCOMPARE(guessed, (QStringList{"FirstName", "LastName", "EmailName", "WorkPhone", "Hometown", ""}));
 
     QCOMPARE(contacts(w), 3);
-    QCOMPARE(w.env.scalar("SELECT LastName || '|' || EmailName || '|' || HomePhone || '|' || Hometown || '|' || "
-                          "coalesce(WorkPhone, 'none') FROM Contacts WHERE FirstName = 'Eve'")
+    QCOMPARE(w.env
+                 .scalar("SELECT LastName || '|' || EmailName || '|' || HomePhone || '|' || Hometown || '|' || "
+                         "coalesce(WorkPhone, 'none') FROM Contacts WHERE FirstName = 'Eve'")
                  .toString(),
              QString("Echo, Jr.|eve@example.org|555 9876|41|none"));
     QCOMPARE(listedFirstNames(w), (QStringList{"Al", "Dora", "Eve"}));
+    QCOMPARE(w.listRow(0).at(2), QString("Oneill"));
+    QCOMPARE(w.env.scalar("SELECT LastName FROM Contacts WHERE FirstName = 'Al'").toString(), QString("Oneill"));
+    QCOMPARE(w.form->FullName1->text(), QString("Al Oneill"));
     QCOMPARE(w.env.shown().size(), 1);
     QVERIFY2(w.env.shown().first().text.startsWith("Imported from people.csv: 2 contact(s).\r\nSkipped as already in "
                                                    "Telvarin: 0.\r\nWarnings: 0."),
@@ -134,12 +141,12 @@ void TestImportExport::duplicates_data()
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<QString>("summary");
     const QStringList withCopy{"Al", "AL", "Bea"};
-    QTest::newRow("vCard, duplicates skipped") << "cards.vcf" << false << QStringList{"Al", "Bea"}
-                                               << "1 contact(s).\r\nSkipped as already in Telvarin: 1.";
-    QTest::newRow("vCard, duplicates too") << "cards.vcf" << true << withCopy
-                                           << "2 contact(s).\r\nSkipped as already in Telvarin: 0.";
-    QTest::newRow("CSV, duplicates skipped") << "cards.csv" << false << QStringList{"Al", "Bea"}
-                                             << "1 contact(s).\r\nSkipped as already in Telvarin: 1.";
+    QTest::newRow("vCard, duplicates skipped")
+        << "cards.vcf" << false << QStringList{"Al", "Bea"} << "1 contact(s).\r\nSkipped as already in Telvarin: 1.";
+    QTest::newRow("vCard, duplicates too")
+        << "cards.vcf" << true << withCopy << "2 contact(s).\r\nSkipped as already in Telvarin: 0.";
+    QTest::newRow("CSV, duplicates skipped")
+        << "cards.csv" << false << QStringList{"Al", "Bea"} << "1 contact(s).\r\nSkipped as already in Telvarin: 1.";
     QTest::newRow("CSV, duplicates too") << "cards.csv" << true << withCopy
                                          << "2 contact(s).\r\nSkipped as already in Telvarin: 0.";
 }
@@ -158,7 +165,8 @@ void TestImportExport::duplicates()
     const QString path = w.env.folder() + "/" + file;
     const bool vCard = file.endsWith(".vcf");
     if (vCard) {
-        writeFile(path, card("AL", "one", "al@example.org") + card("Bea", "Two", "bea@example.org", "CATEGORIES:Golf\r\n"));
+        writeFile(path,
+                  card("AL", "one", "al@example.org") + card("Bea", "Two", "bea@example.org", "CATEGORIES:Golf\r\n"));
         w.env.answer(importDuplicates ? QMessageBox::Yes : QMessageBox::No);
     } else {
         writeFile(path, "FirstName;LastName;EmailName\nAL;one;al@example.org\nBea;Two;bea@example.org\n");
@@ -172,8 +180,9 @@ void TestImportExport::duplicates()
     w.find<QAction>("mnuImport")->trigger();
 
     QCOMPARE(listedFirstNames(w), listed);
-    QCOMPARE(w.env.scalar("SELECT group_concat(FirstName, ',') FROM (SELECT FirstName FROM Contacts ORDER BY "
-                          "ContactID)")
+    QCOMPARE(w.env
+                 .scalar("SELECT group_concat(FirstName, ',') FROM (SELECT FirstName FROM Contacts ORDER BY "
+                         "ContactID)")
                  .toString(),
              listed.join(','));
     const MessageRequest& last = w.env.shown().last();
@@ -240,8 +249,7 @@ void TestImportExport::brokenFile_data()
         << "rows.csv" << csv << int(QMessageBox::Yes) << "Line 3" << QStringList{"Bea", "Di"};
     const QByteArray cut = card("Bea", "Two", "bea@example.org") + "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Three;Cy\r\n";
     QTest::newRow("truncated card, No") << "cut.vcf" << cut << int(QMessageBox::No) << "Line 7" << QStringList{};
-    QTest::newRow("truncated card, Yes")
-        << "cut.vcf" << cut << int(QMessageBox::Yes) << "Line 7" << QStringList{"Bea"};
+    QTest::newRow("truncated card, Yes") << "cut.vcf" << cut << int(QMessageBox::Yes) << "Line 7" << QStringList{"Bea"};
 }
 
 // A faulty file stores nothing unless the user asks for the contacts that can be read; the summary
@@ -379,8 +387,7 @@ void TestImportExport::failedExportLeavesTheOldFile()
     w.find<QAction>("mnuExport")->trigger();
     QCOMPARE(w.env.shown().size(), 1);
     QCOMPARE(w.env.shown().first().icon, QMessageBox::Critical);
-    QVERIFY2(w.env.shown().first().text.contains("No file has been changed."),
-             qPrintable(w.env.shown().first().text));
+    QVERIFY2(w.env.shown().first().text.contains("No file has been changed."), qPrintable(w.env.shown().first().text));
     QVERIFY(!QFile::exists(path));
 }
 
