@@ -13,25 +13,21 @@ struct MessageRequest {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QString title;
     QString text;
-    QString details;  // a long list (the warnings of an import) shown on demand, scrollable
+    QString details{};  // a long list (the warnings of an import) shown on demand, scrollable
 
     // The program's three kinds of message: a Yes/No question, a refusal and a confirmation.
     static MessageRequest Question(const QString& text, QMessageBox::StandardButton defaultButton = QMessageBox::No)
     {
-        return {QMessageBox::Question,
-                QMessageBox::Yes | QMessageBox::No,
-                defaultButton,
-                QStringLiteral("Question"),
-                text,
-                {}};
+        return {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, defaultButton, QStringLiteral("Question"),
+                text};
     }
     static MessageRequest Refusal(const QString& text)
     {
-        return {QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("Error"), text, {}};
+        return {QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("Error"), text};
     }
     static MessageRequest Information(const QString& text)
     {
-        return {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("Information"), text, {}};
+        return {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("Information"), text};
     }
 };
 

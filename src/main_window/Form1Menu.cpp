@@ -127,5 +127,5 @@ void Form1::mnuAbout_Click()
                              "Database in use:\r\n%2")
                              .arg(QStringLiteral(TELVARIN_VERSION), QDir::toNativeSeparators(path));
     m_services.message(
-        this, {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("About Telvarin"), text, {}});
+        this, {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("About Telvarin"), text});
 }

@@ -146,6 +146,7 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path)
     if (dialog.result() != QDialog::Accepted)
         return {};
     FieldMapping mapping(int(headers.size()));
+    mapping.setColumnNames(headers);  // the warnings name a column by its header
     const QStringList chosen = dialog.chosenFields();
     for (int column = 0; column < chosen.size(); ++column)
         mapping.setField(column, chosen.at(column));

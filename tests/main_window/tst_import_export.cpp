@@ -88,9 +88,9 @@ void TestImportExport::csvThroughTheMappingWindow()
     w.retype(w.box(1), "Oneill");
     const QString path = w.env.folder() + "/people.csv";
     writeFile(path,
-              "First Name,Last Name,E-mail Address,Phone,Shoe Size,Favourite Colour\r\n"
-              "Dora,Delta,dora@example.org,555 1234,38,red\r\n"
-              "Eve,\"Echo, Jr.\",eve@example.org,555 9876,41,\"blue\r\nand green\"\r\n");
+              "First Name,Last Name,E-mail Address,Phone,Shoe Size,Favourite Colour,Birthday\r\n"
+              "Dora,Delta,dora@example.org,555 1234,38,red,1990-02-30\r\n"
+              "Eve,\"Echo, Jr.\",eve@example.org,555 9876,41,\"blue\r\nand green\",1991-04-05\r\n");
     w.env.chooseFile(path);
     QStringList guessed;
     QStringList headers;
@@ -114,9 +114,9 @@ void TestImportExport::csvThroughTheMappingWindow()
     QCOMPARE(w.env.fileRequests().first().mode, FileRequest::Open);
     QVERIFY(w.env.fileRequests().first().filters.join(' ').contains("*.csv"));
     QCOMPARE(w.openedWindows, QStringList{"Import people.csv"});
-    QCOMPARE(headers,
-             (QStringList{"First Name", "Last Name", "E-mail Address", "Phone", "Shoe Size", "Favourite Colour"}));
-    QCOMPARE(guessed, (QStringList{"FirstName", "LastName", "EmailName", "WorkPhone", "Hometown", ""}));
+    QCOMPARE(headers, (QStringList{"First Name", "Last Name", "E-mail Address", "Phone", "Shoe Size",
+                                   "Favourite Colour", "Birthday"}));
+    QCOMPARE(guessed, (QStringList{"FirstName", "LastName", "EmailName", "WorkPhone", "Hometown", "", "Birthdate"}));
 
     QCOMPARE(contacts(w), 3);
     QCOMPARE(w.env
@@ -130,8 +130,14 @@ void TestImportExport::csvThroughTheMappingWindow()
     QCOMPARE(w.form->FullName1->text(), QString("Al Oneill"));
     QCOMPARE(w.env.shown().size(), 1);
     QVERIFY2(w.env.shown().first().text.startsWith("Imported from people.csv: 2 contact(s).\r\nSkipped as already in "
-                                                   "Telvarin: 0.\r\nWarnings: 0."),
+                                                   "Telvarin: 0.\r\nWarnings: 1."),
              qPrintable(w.env.shown().first().text));
+    // The warning names the line and the column as the file has them.
+    const QString details = w.env.shown().first().details;
+    QVERIFY2(details.startsWith("Line 2: ") && details.contains("\"Birthday\"") && !details.contains('\n'),
+             qPrintable(details));
+    QCOMPARE(w.env.scalar("SELECT Birthdate FROM Contacts WHERE FirstName = 'Eve'").toString(), QString("1991-04-05"));
+    QVERIFY(w.env.scalar("SELECT Birthdate FROM Contacts WHERE FirstName = 'Dora'").isNull());
 }
 
 void TestImportExport::duplicates_data()
@@ -243,7 +249,7 @@ void TestImportExport::brokenFile_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("faultLine");
     QTest::addColumn<QStringList>("stored");
-    const QByteArray csv = "FirstName,LastName\nBea,Two\nCy,Three,extra\nDi,Four\n";
+    const QByteArray csv = "FirstName,LastName,Birthdate\nBea,Two,\nCy,Three,,extra\nDi,Four,\n";
     QTest::newRow("CSV row too long, No") << "rows.csv" << csv << int(QMessageBox::No) << "Line 3" << QStringList{};
     QTest::newRow("CSV row too long, Yes")
         << "rows.csv" << csv << int(QMessageBox::Yes) << "Line 3" << QStringList{"Bea", "Di"};
