@@ -4,7 +4,10 @@
 #include "FormatError.h"
 #include "VCardWriter.h"
 #include "data/Connection.h"
+#include "data/JetSql.h"
+#include "data/NativeStatement.h"
 
+#include <sqlite3.h>
 #include <QDate>
 #include <QSaveFile>
 #include <QSqlError>
@@ -132,8 +135,9 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
     QStringList selected;
     for (const QString& column : columns)
         selected.append(QStringLiteral("c.") + column);
+    // Jet SQL, as the program speaks to every backend.
     QString sql = QStringLiteral(
-                      "SELECT %1, t.ContactType FROM Contacts AS c LEFT JOIN \"Contact Types\" AS t ON "
+                      "SELECT %1, t.ContactType FROM Contacts AS c LEFT JOIN [Contact Types] AS t ON "
                       "t.ContactTypeID = c.ContactTypeID")
                       .arg(selected.join(QStringLiteral(", ")));
     if (contactId)
@@ -142,20 +146,30 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
 
     qint64 total = 0;
     if (progress) {
-        QSqlQuery count(m_connection.database());
-        if (count.exec(QStringLiteral("SELECT count(*) FROM Contacts")) && count.next())
+        QSqlQuery count = m_connection.execute(QStringLiteral("SELECT count(*) FROM Contacts"));
+        if (count.next())
             total = contactId ? 1 : count.value(0).toLongLong();
     }
 
-    QSqlQuery query(m_connection.database());
-    query.setForwardOnly(true);
-    query.prepare(sql);
-    if (contactId)
-        query.addBindValue(*contactId);
-    if (!query.exec())
-        throw DataError(DataErrors::Store, query.lastError().databaseText().isEmpty()
-                                               ? query.lastError().text()
-                                               : query.lastError().databaseText());
+    // On the SQLite file the rows come through the C API: a QVariant per cell through QSqlQuery
+    // costs as much as writing the cards.
+    std::optional<NativeStatement> native;
+    QSqlQuery query;
+    const QVariantList binds = contactId ? QVariantList{*contactId} : QVariantList{};
+    if (m_connection.sqliteHandle() && !m_portable)
+        native.emplace(m_connection, JetSql::toSqlite(sql), binds);
+    else
+        query = m_connection.execute(sql, binds);
+    auto nextRow = [&] { return native ? native->next() : query.next(); };
+    auto cell = [&](int i) -> QVariant {
+        if (!native)
+            return query.value(i);
+        sqlite3_stmt* statement = native->get();
+        if (sqlite3_column_type(statement, i) == SQLITE_NULL)
+            return QVariant();
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, i));
+    };
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -176,14 +190,14 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
     const int birthdate = int(columns.indexOf(ContactFields::Birthdate));
     int written = 0;
     ContactRecord record;
-    while (query.next()) {
+    while (nextRow()) {
         if (progress && written % kProgressEvery == 0 && !progress(written, total)) {
             file.cancelWriting();
             return std::nullopt;
         }
         record.values.clear();
         for (int i = 0; i < columns.size(); ++i) {
-            QVariant value = query.value(i);
+            QVariant value = cell(i);
             if (value.isNull())
                 continue;
             if (i == birthdate) {
@@ -193,7 +207,7 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
             }
             record.values.insert(columns[i], value);
         }
-        record.contactType = query.value(int(columns.size())).toString();
+        record.contactType = cell(int(columns.size())).toString();
         if (format == Format::VCard)
             appendVCard(buffer, record);
         else
@@ -202,7 +216,7 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
         if (buffer.size() >= kFlushBytes)
             flush();
     }
-    if (query.lastError().isValid())
+    if (!native && query.lastError().isValid())
         throw DataError(DataErrors::Store, query.lastError().text());
     if (contactId && written == 0)
         throw DataError(DataErrors::NoCurrentRecord, QStringLiteral("There is no contact with the key %1; it may have "

@@ -35,6 +35,9 @@ public:
     std::optional<int> exportTo(const QString& path, Format format, std::optional<qint64> contactId = std::nullopt,
                                 const ProgressCallback& progress = {});
 
+    // As ContactImporter::setPortableStatements: Connection::execute even on the SQLite file.
+    void setPortableStatements(bool portable) { m_portable = portable; }
+
     // .vcf and .vcard → VCard; anything else → Csv.
     static Format formatForPath(const QString& path);
 
@@ -45,4 +48,5 @@ public:
 
 private:
     Connection& m_connection;
+    bool m_portable = false;
 };

@@ -36,9 +36,13 @@ public:
 
     void setImportDuplicates(bool importDuplicates) { m_importDuplicates = importDuplicates; }
     bool importDuplicates() const { return m_importDuplicates; }
+    // On the SQLite file the importer writes through the C API with one prepared statement; every
+    // other backend gets Connection::execute. True takes that way on the file too (tests of it).
+    void setPortableStatements(bool portable) { m_portable = portable; }
 
     // Step by step. begin() opens the transaction and reads what the duplicate check and the type
-    // lookup need, once; add() stores one contact (false: skipped as a duplicate); finish() commits
+    // lookup need, once; add() stores one contact (false: skipped as a duplicate, or left out with
+    // a warning for holding nothing Telvarin keeps, such as a blank row); finish() commits
     // and returns the summary; cancel() rolls back. Throw DataError from the store.
     void begin();
     bool add(const ContactRecord& record);
@@ -60,6 +64,7 @@ private:
     struct State;
     Connection& m_connection;
     bool m_importDuplicates = false;
+    bool m_portable = false;
     bool m_active = false;
     std::unique_ptr<State> m_state;
 };

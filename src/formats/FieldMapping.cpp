@@ -212,6 +212,8 @@ QString textOf(const QVariant& value)
 
 FieldMapping::FieldMapping(int columnCount) : m_fields(columnCount) {}
 
+FieldMapping::FieldMapping(const QStringList& columnNames) : m_fields(columnNames.size()), m_columnNames(columnNames) {}
+
 FieldMapping FieldMapping::guess(const QStringList& columnNames, const QStringList& captions)
 {
     QHash<QString, std::pair<QString, int>> known;  // normalised header → field, rank
@@ -230,8 +232,7 @@ FieldMapping FieldMapping::guess(const QStringList& columnNames, const QStringLi
     for (const Alias& alias : kAliases)
         offer(QString::fromLatin1(alias.header), QString::fromLatin1(alias.field), alias.rank);
 
-    FieldMapping mapping(int(columnNames.size()));
-    mapping.m_columnNames = columnNames;
+    FieldMapping mapping(columnNames);
     QHash<QString, int> bestRank;
     QList<std::pair<QString, int>> proposals;  // per column
     for (const QString& name : columnNames) {

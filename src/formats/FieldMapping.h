@@ -14,6 +14,10 @@ class FieldMapping {
 public:
     FieldMapping() = default;
     explicit FieldMapping(int columnCount);  // every column: none
+    // Every column none, the columns known by name: warnings name them, and a column named
+    // "ContactType" (Telvarin's own) keeps its whole text where another list of categories gives
+    // its first. Prefer it to the column count alone.
+    explicit FieldMapping(const QStringList& columnNames);
 
     // Pre-fills by header name, letter case, blanks and punctuation ignored: Telvarin's own column
     // names, the field captions in use (`captions`: the 28 caption texts by slot as the main window

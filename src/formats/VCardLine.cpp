@@ -39,7 +39,7 @@ QStringList VCardLine::splitValue(QChar separator) const
 
 QString VCardLine::text() const
 {
-    return VCardText::unescape(value);
+    return value.contains(u'\\') ? VCardText::unescape(value) : value;
 }
 
 namespace VCardText {

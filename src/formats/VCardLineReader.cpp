@@ -3,6 +3,10 @@
 #include "FormatError.h"
 #include "TextCodec.h"
 
+#include <QVarLengthArray>
+#include <cctype>
+#include <cstring>
+
 namespace {
 
 int hexValue(char c)
@@ -39,6 +43,10 @@ QByteArray decodeQuotedPrintable(QByteArrayView text)
 // Where the property's name and parameters end: the first colon outside double quotes; -1 if none.
 qsizetype valueColon(QByteArrayView line)
 {
+    const qsizetype colon = line.indexOf(':');
+    // Quotes only matter when one comes before the first colon: TYPE="a:b".
+    if (colon < 0 || !line.first(colon).contains('"'))
+        return colon;
     bool quoted = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (line[i] == '"')
@@ -51,14 +59,19 @@ qsizetype valueColon(QByteArrayView line)
 
 bool containsQuotedPrintable(QByteArrayView head)
 {
-    return QLatin1StringView(head.data(), head.size())
-        .contains(QLatin1StringView("quoted-printable"), Qt::CaseInsensitive);
+    static constexpr QByteArrayView word("quoted-printable");
+    for (qsizetype i = head.indexOf(';'); i >= 0 && i + word.size() <= head.size(); ++i)
+        if ((head[i] | 0x20) == 'q' && qstrnicmp(head.data() + i, word.size(), word.data(), word.size()) == 0)
+            return true;
+    return false;
 }
 
 // Splits at `separator` outside double quotes.
-QList<QByteArrayView> splitOutsideQuotes(QByteArrayView text, char separator)
+using Pieces = QVarLengthArray<QByteArrayView, 8>;
+
+Pieces splitOutsideQuotes(QByteArrayView text, char separator)
 {
-    QList<QByteArrayView> parts;
+    Pieces parts;
     bool quoted = false;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -73,12 +86,61 @@ QList<QByteArrayView> splitOutsideQuotes(QByteArrayView text, char separator)
     return parts;
 }
 
+// The names and type values nearly every card repeats, made once: a file of many cards would
+// otherwise make each of them anew on every line.
+struct Word {
+    QByteArrayView bytes;
+    QString text;
+};
+
+const QList<Word>& commonNames()
+{
+    static const QList<Word> words = [] {
+        QList<Word> list;
+        for (const char* name : {"BEGIN", "END",   "VERSION", "N",    "FN",         "ORG",     "TITLE", "EMAIL",
+                                 "TEL",   "ADR",   "BDAY",    "NOTE", "CATEGORIES", "PRODID",  "UID",   "REV",
+                                 "URL",   "PHOTO", "LABEL",   "TYPE", "ENCODING",   "CHARSET", "VALUE", "PREF"})
+            list.append({QByteArrayView(name), QString::fromLatin1(name)});
+        return list;
+    }();
+    return words;
+}
+
+const QList<Word>& commonValues()
+{
+    static const QList<Word> words = [] {
+        QList<Word> list;
+        for (const char* value : {"WORK", "HOME", "VOICE", "CELL", "FAX", "INTERNET", "PREF", "work", "home", "voice",
+                                  "cell", "fax", "internet", "pref", "Work", "Home", "Voice", "Cell", "Fax"})
+            list.append({QByteArrayView(value), QString::fromLatin1(value)});
+        return list;
+    }();
+    return words;
+}
+
+// A property or parameter name, upper-case.
+QString nameOf(QByteArrayView text)
+{
+    for (const Word& word : commonNames())
+        if (word.bytes.size() == text.size() && qstrnicmp(word.bytes.data(), text.data(), text.size()) == 0)
+            return word.text;
+    return QString::fromLatin1(text).toUpper();
+}
+
+QString valueOf(QByteArrayView text)
+{
+    for (const Word& word : commonValues())
+        if (word.bytes == text)
+            return word.text;
+    return TextCodec::utf8OrWindows1252(text);
+}
+
 QString unquote(QByteArrayView value)
 {
     QByteArrayView trimmed = value.trimmed();
     if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"')
         trimmed = trimmed.sliced(1, trimmed.size() - 2);
-    return TextCodec::utf8OrWindows1252(trimmed);
+    return valueOf(trimmed);
 }
 
 VCardParameter parseParameter(QByteArrayView text)
@@ -95,14 +157,26 @@ VCardParameter parseParameter(QByteArrayView text)
             parameter.name = QStringLiteral("TYPE");
         values = text;
     } else {
-        parameter.name = QString::fromLatin1(text.first(equals).trimmed()).toUpper();
+        parameter.name = nameOf(text.first(equals).trimmed());
         values = text.sliced(equals + 1);
     }
     // TYPE="work,voice" is a list as much as TYPE=work,voice.
-    for (QByteArrayView value : splitOutsideQuotes(values, ','))
-        for (const QString& piece : unquote(value).split(u',', Qt::SkipEmptyParts))
-            parameter.values.append(piece);
+    for (QByteArrayView value : splitOutsideQuotes(values, ',')) {
+        const QString unquoted = unquote(value);
+        if (unquoted.contains(u','))
+            parameter.values += unquoted.split(u',', Qt::SkipEmptyParts);
+        else if (!unquoted.isEmpty())
+            parameter.values.append(unquoted);
+    }
     return parameter;
+}
+
+bool isBase64(QByteArrayView line)
+{
+    for (char c : line)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=' || c == ' ' || c == '\t'))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -119,18 +193,18 @@ bool VCardLineReader::physicalLine(QByteArrayView& text)
         return false;
     const char* begin = m_data.constData() + m_position;
     const char* end = m_data.constData() + m_data.size();
-    const char* p = begin;
-    while (p < end && *p != '\n' && *p != '\r')
-        ++p;
-    text = QByteArrayView(begin, p - begin);
-    if (p < end && *p == '\r') {
-        ++p;
-        if (p < end && *p == '\n')
-            ++p;
-    } else if (p < end && *p == '\n') {
-        ++p;
-    }
-    m_position = p - m_data.constData();
+    const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
+    const char* stop = newline ? newline : end;
+    // A CR ends the line too: before an LF (CRLF) or alone (old Mac files).
+    if (const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t(stop - begin))))
+        stop = cr;
+    text = QByteArrayView(begin, stop - begin);
+    const char* next = stop;
+    if (next < end && *next == '\r')
+        ++next;
+    if (next < end && *next == '\n' && (next == stop || *stop == '\r'))
+        ++next;
+    m_position = next - m_data.constData();
     ++m_lineNumber;
     return true;
 }
@@ -143,10 +217,19 @@ bool VCardLineReader::startsWithBlank() const
 bool VCardLineReader::next(VCardLine& line)
 {
     QByteArrayView first;
-    do {
+    for (;;) {
         if (!physicalLine(first))
             return false;
-    } while (first.trimmed().isEmpty());
+        if (first.trimmed().isEmpty()) {
+            m_afterBinary = false;  // a 2.1 picture ends at a blank line
+            continue;
+        }
+        // Some writers continue a 2.1 picture's base64 lines without the leading blank of a fold.
+        if (m_afterBinary && isBase64(first))
+            continue;
+        break;
+    }
+    m_afterBinary = false;
     const int lineNumber = m_lineNumber;
 
     if (first.contains('\0'))
@@ -192,7 +275,8 @@ bool VCardLineReader::next(VCardLine& line)
     line.line = lineNumber;
     line.parameters.clear();
     line.group.clear();
-    const QList<QByteArrayView> head = splitOutsideQuotes(text.first(colon), ';');
+    const QByteArrayView headText = text.first(colon);
+    const Pieces head = splitOutsideQuotes(headText, ';');
     QByteArrayView name = head.first().trimmed();
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
         line.group = QString::fromLatin1(name.first(dot));
@@ -200,7 +284,7 @@ bool VCardLineReader::next(VCardLine& line)
     }
     if (name.isEmpty())
         throw FormatError(lineNumber, QStringLiteral("a property without a name."));
-    line.name = QString::fromLatin1(name).toUpper();
+    line.name = nameOf(name);
 
     QString charset;
     bool qp = false;
@@ -220,6 +304,7 @@ bool VCardLineReader::next(VCardLine& line)
     }
 
     const QByteArrayView raw = text.sliced(colon + 1);
+    m_afterBinary = binary;
     if (binary)
         line.value = QString::fromLatin1(raw);  // pictures and sounds: nothing of them is decoded as text
     else if (qp)

@@ -29,4 +29,5 @@ private:
     QByteArray m_data;
     qsizetype m_position = 0;
     int m_lineNumber = 0;
+    bool m_afterBinary = false;  // the last property was base64: bare base64 lines still belong to it
 };

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Card {
         if (!value.isEmpty())
             record.values.insert(column, value);
     }
-    bool isEmpty(const QString& column) const { return record.values.value(column).toString().isEmpty(); }
+    bool isEmpty(const QString& column) const { return !record.values.contains(column); }  // set() keeps no empties
     void warn(int line, const QString& text) { warnings->append({line, text}); }
 };
 
@@ -82,6 +83,27 @@ void mapEmail(const VCardLine& line, Card& card)
     card.set(QStringLiteral("EmailName"), address);
 }
 
+enum PhoneType { Fax = 1, Cell = 2, Pager = 4, Work = 8, Home = 16 };
+
+// The kinds a TEL line's types name, gathered in one pass over its parameters.
+int phoneTypes(const VCardLine& line)
+{
+    static const std::pair<QLatin1StringView, int> kinds[] = {
+        {QLatin1StringView("fax"), Fax},     {QLatin1StringView("cell"), Cell},   {QLatin1StringView("mobile"), Cell},
+        {QLatin1StringView("iphone"), Cell}, {QLatin1StringView("pager"), Pager}, {QLatin1StringView("work"), Work},
+        {QLatin1StringView("home"), Home}};
+    int types = 0;
+    for (const VCardParameter& parameter : line.parameters) {
+        if (parameter.name != QLatin1String("TYPE"))
+            continue;
+        for (const QString& value : parameter.values)
+            for (const auto& [name, kind] : kinds)
+                if (value.size() == name.size() && value.compare(name, Qt::CaseInsensitive) == 0)
+                    types |= kind;
+    }
+    return types;
+}
+
 void mapTel(const VCardLine& line, Card& card)
 {
     QString number = line.text().trimmed();
@@ -89,23 +111,23 @@ void mapTel(const VCardLine& line, Card& card)
         number = number.mid(4);
     if (number.isEmpty())
         return;
-    auto typed = [&](const char* type) { return line.hasType(QLatin1String(type)); };
     auto fill = [&](const QString& column) {
         if (!card.isEmpty(column))
             return false;
         card.set(column, number);
         return true;
     };
-    if (typed("fax")) {
+    const int types = phoneTypes(line);
+    if (types & Fax) {
         fill(kFaxNumber);
-    } else if (typed("cell") || typed("mobile") || typed("iphone")) {
+    } else if (types & Cell) {
         fill(kMobilePhone);
-    } else if (typed("pager")) {
+    } else if (types & Pager) {
         return;  // no place for it
-    } else if (typed("work")) {
+    } else if (types & Work) {
         if (fill(kWorkPhone))
             card.workPhone = number;
-    } else if (typed("home")) {
+    } else if (types & Home) {
         fill(kHomePhone);
     } else {
         fill(kWorkPhone) || fill(kHomePhone) || fill(kMobilePhone);
@@ -118,9 +140,38 @@ void mapAdr(const VCardLine& line, Card& card)
     address.parts = line.splitValue(u';');
     while (address.parts.size() < 7)
         address.parts.append(QString());
+    if (address.parts.join(QString()).trimmed().isEmpty())
+        return;  // an empty address never wins over one with something in it
     address.work = line.hasType(QStringLiteral("work"));
     address.home = line.hasType(QStringLiteral("home"));
     card.addresses.append(address);
+}
+
+// Digits only, as a number; -1 for anything else. QDate::fromString reads its format anew on every
+// call, which a file of many birthdays feels.
+int number(QStringView digits)
+{
+    if (digits.isEmpty())
+        return -1;
+    int value = 0;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+// yyyy-MM-dd, yyyyMMdd or yyyy-M-d.
+QDate isoDate(QStringView text)
+{
+    if (text.size() == 8)
+        return QDate(number(text.first(4)), number(text.sliced(4, 2)), number(text.sliced(6, 2)));
+    const qsizetype first = text.indexOf(u'-');
+    const qsizetype second = first < 0 ? -1 : text.indexOf(u'-', first + 1);
+    if (first != 4 || second < 0)
+        return QDate();
+    return QDate(number(text.first(4)), number(text.sliced(5, second - 5)), number(text.sliced(second + 1)));
 }
 
 // yyyy-MM-dd or yyyyMMdd, with or without a time after "T"; --MM-DD and --MMDD have no year.
@@ -129,17 +180,13 @@ void mapBday(const VCardLine& line, Card& card)
     const QString value = line.text().trimmed();
     if (value.isEmpty())
         return;
-    QString datePart = value.section(u'T', 0, 0).trimmed();
+    const QStringView datePart = QStringView(value).left(value.indexOf(u'T')).trimmed();
     if (datePart.startsWith(QLatin1String("--"))) {
         card.warn(line.line,
                   QStringLiteral("the birthday \"%1\" has no year; the birthdate was left empty.").arg(value));
         return;
     }
-    QDate date = QDate::fromString(datePart, QStringLiteral("yyyy-MM-dd"));
-    if (!date.isValid())
-        date = QDate::fromString(datePart, QStringLiteral("yyyyMMdd"));
-    if (!date.isValid())
-        date = QDate::fromString(datePart, QStringLiteral("yyyy-M-d"));
+    const QDate date = isoDate(datePart);
     if (!date.isValid()) {
         card.warn(line.line,
                   QStringLiteral("the birthday \"%1\" is not a date; the birthdate was left empty.").arg(value));
@@ -233,6 +280,9 @@ void splitExtension(Card& card)
         QRegularExpression::CaseInsensitiveOption);
     if (card.workPhone.isEmpty() || !card.isEmpty(kWorkExtension))
         return;
+    // Only a number with letters or a semicolon in it can name an extension; most have none.
+    if (std::none_of(card.workPhone.cbegin(), card.workPhone.cend(), [](QChar c) { return c.isLetter() || c == u';'; }))
+        return;
     const QRegularExpressionMatch match = extension.match(card.workPhone);
     if (!match.hasMatch() || match.captured(1).trimmed().isEmpty())
         return;
@@ -295,6 +345,7 @@ ContactRecord VCardReader::toRecord(const QList<VCardLine>& lines, int line, Imp
 {
     Card card;
     card.record.line = line;
+    card.record.values.reserve(16);
     card.warnings = &warnings;
     const QHash<QString, Mapper>& table = mappers();
     for (const VCardLine& property : lines) {
@@ -316,17 +367,21 @@ bool VCardReader::next(ContactRecord& record, ImportWarnings& warnings)
     VCardLine line;
     // Up to BEGIN:VCARD; after a broken card, whatever is left of it is passed over.
     while (m_pendingBegin == 0) {
+        bool more = false;
         try {
-            if (!m_lines.next(line)) {
-                if (m_cards == 0 && !m_skipping)
-                    throw FormatError(0, QStringLiteral("The file holds no vCard (no BEGIN:VCARD line)."));
-                return false;
-            }
+            more = m_lines.next(line);
         } catch (const FormatError&) {
             if (m_skipping)
                 continue;
             m_skipping = true;
             throw;
+        }
+        if (!more) {
+            if (m_cards == 0 && !m_skipping) {
+                m_skipping = true;  // said once: a caller going on past errors meets the end
+                throw FormatError(0, QStringLiteral("The file holds no vCard (no BEGIN:VCARD line)."));
+            }
+            return false;
         }
         if (isBegin(line)) {
             m_pendingBegin = line.line;
@@ -343,8 +398,13 @@ bool VCardReader::next(ContactRecord& record, ImportWarnings& warnings)
     ++m_cards;
     const int begin = m_pendingBegin;
     m_pendingBegin = 0;
-    QList<VCardLine> properties;
+    // The list keeps its room from card to card, and each line is read into its place.
+    QList<VCardLine>& properties = m_properties;
+    qsizetype used = 0;
     for (;;) {
+        if (used == properties.size())
+            properties.emplaceBack();
+        VCardLine& line = properties[used];
         try {
             if (!m_lines.next(line)) {
                 throw FormatError(begin, QStringLiteral("the card that begins here has no END:VCARD; the file is "
@@ -362,8 +422,9 @@ bool VCardReader::next(ContactRecord& record, ImportWarnings& warnings)
                                                     "on line %1.")
                                          .arg(line.line));
         }
-        properties.append(line);
+        ++used;
     }
+    properties.resize(used);
     record = toRecord(properties, begin, warnings);
     return true;
 }

@@ -50,4 +50,5 @@ private:
     bool m_skipping = false;  // after a broken card: until the next BEGIN:VCARD
     int m_pendingBegin = 0;   // the line of a BEGIN:VCARD read but not yet begun
     int m_cards = 0;
+    QList<VCardLine> m_properties;  // the lines of the card being read
 };

@@ -11,7 +11,7 @@ class VCardWriter {
 public:
     explicit VCardWriter(QByteArray& out) : m_out(out) {}
 
-    // `name` with its parameters ("TEL;TYPE=WORK,VOICE") and an already escaped value.
+    // `name` with its parameters ("TEL;TYPE=WORK,VOICE", ASCII) and an already escaped value.
     void property(QStringView nameAndParameters, QStringView escapedValue);
     // A structured value: each part escaped and joined with semicolons.
     void structured(QStringView nameAndParameters, const QStringList& parts);
@@ -19,5 +19,9 @@ public:
     void text(QStringView nameAndParameters, const QString& value);
 
 private:
+    void begin(QStringView nameAndParameters);
+    void end();  // folds the line into the output
+
     QByteArray& m_out;
+    QByteArray m_line;  // the property being written, unfolded; kept for its room
 };

@@ -41,6 +41,7 @@ class TestContactImport : public QObject {
 private slots:
     void duplicates_data();
     void duplicates();
+    void typesByName_data();
     void typesByName();
     void valuesAsStored();
     void cancelStoresNothing_data();
@@ -118,13 +119,22 @@ void TestContactImport::duplicates()
              stored ? QList<QVariantList>{{value}} : QList<QVariantList>{});
 }
 
+void TestContactImport::typesByName_data()
+{
+    QTest::addColumn<bool>("portable");
+    QTest::newRow("C API") << false;
+    QTest::newRow("portable statements") << true;
+}
+
 void TestContactImport::typesByName()
 {
+    QFETCH(bool, portable);
     TempDatabase db;
     db.exec(QStringLiteral("INSERT INTO \"Contact Types\" (ContactType) VALUES ('Customers'), (?)"),
             {QStringLiteral("\u00c4rzte")});
     ConnectionPtr connection = db.open();
     ContactImporter importer(*connection);
+    importer.setPortableStatements(portable);
     const ImportSummary summary = importer.importRecords({
         contact("a", "1", {}, "customers"),
         contact("b", "2", {}, "CUSTOMERS "),
@@ -250,6 +260,15 @@ void TestContactImport::goodCardsOnly()
     QCOMPARE(summary.warnings[0].line, 7);
     QCOMPARE(summary.warnings[1].line, 13);
     QCOMPARE(summary.notes, QStringList{"2 cards could not be read and were left out."});
+
+    // A file with no card at all has no good cards either: its fault is told, not passed over.
+    try {
+        importer.importVCards("\r\n\r\n", true);
+        QFAIL("an empty file was imported");
+    } catch (const FormatError& error) {
+        QCOMPARE(error.line(), 0);
+    }
+    QCOMPARE(count(db), 2);
 }
 
 void TestContactImport::warningsAndNotes()
@@ -257,12 +276,15 @@ void TestContactImport::warningsAndNotes()
     TempDatabase db;
     ConnectionPtr connection = db.open();
     ContactImporter importer(*connection);
-    CsvSource source(QByteArray("First Name;Last Name;Birthday\nA;B;n/a\nC;D;\xE9t\xE9\nE;F;1980-02-03\n"));
+    CsvSource source(
+        QByteArray("First Name;Last Name;Birthday;Other\nA;B;n/a;x\nC;D;\xE9t\xE9;\n ; ;;not kept\nE;F;1980-02-03\n"));
     const ImportSummary summary = importer.importTable(source, FieldMapping::guess(source.columnNames()));
     QCOMPARE(summary.imported, 3);
-    QCOMPARE(summary.warnings.size(), 2);
+    QCOMPARE(summary.warnings.size(), 3);
     QCOMPARE(summary.warnings[0].line, 2);
     QCOMPARE(summary.warnings[1].line, 3);
+    QCOMPARE(summary.warnings[2].line, 4);  // nothing of that row has a place: not stored
+    QVERIFY(summary.warnings[2].text.contains(QLatin1String("left out")));
     QVERIFY(summary.warnings[1].describe().startsWith(QLatin1String("Line 3: ")));
     QVERIFY(summary.notes.join(u' ').contains(QLatin1String("Windows-1252")));
     QCOMPARE(db.rows(QStringLiteral("SELECT FirstName, coalesce(Birthdate, '-') FROM Contacts ORDER BY ContactID")),

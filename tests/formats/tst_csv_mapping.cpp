@@ -295,8 +295,7 @@ void TestCsvMapping::records()
     QFETCH(QVariantList, row);
     QFETCH(QStringList, expected);
     QFETCH(QList<int>, warnedLines);
-    FieldMapping mapping(int(fields.size()));
-    mapping.setColumnNames(names);
+    FieldMapping mapping(names);
     for (int i = 0; i < fields.size(); ++i)
         mapping.setField(i, fields[i]);
     ImportWarnings warnings;

@@ -121,7 +121,7 @@ void TestVCardReader::mapping_data()
                "BEGIN:VCARD\nVERSION:3.0\nN:Lee;Ann;;Dr.;\nFN:Dr. Ann Lee\nORG:Acme Ltd;Sales\nTITLE:Buyer\n"
                "EMAIL;TYPE=INTERNET,WORK:ann@acme.test\nEMAIL;TYPE=HOME:ann@home.test\n"
                "TEL;TYPE=WORK,VOICE:+1 555 0100 x42\nTEL;TYPE=HOME:555 0101\nTEL;TYPE=CELL:555 0102\n"
-               "TEL;TYPE=WORK,FAX:555 0103\nADR;TYPE=HOME:;;1 Home Rd;Hometon;HS;11111;Homeland\n"
+               "TEL;TYPE=WORK,FAX:555 0103\nADR;TYPE=WORK:;;;;;;\nADR;TYPE=HOME:;;1 Home Rd;Hometon;HS;11111;Homeland\n"
                "ADR;TYPE=WORK:;Suite 4;2 Work St;Worktown;WS;22222;Workland\nNOTE:Met at the fair\\, twice\\nCall "
                "back\nCATEGORIES:Customers,Friends\nPHOTO;ENCODING=b;TYPE=JPEG:AAAA\nURL:http://acme.test\n"
                "X-CUSTOM:ignored\nEND:VCARD\n")
@@ -173,6 +173,12 @@ void TestVCardReader::mapping_data()
                        "City=Warszawa",
                        "PostalCode=00-001",
                        "Country=Polska"};
+    QTest::newRow("2.1 picture continued without folding")
+        << crlf(
+               "BEGIN:VCARD\nVERSION:2.1\nN:Doe;Jo\nPHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\nAAAQABAAD/"
+               "2wBD\n"
+               "AAgGBgcGBQgHBwcJ==\n\nTEL;WORK:555\nEND:VCARD\n")
+        << QStringList{"LastName=Doe", "FirstName=Jo", "WorkPhone=555"};
     QTest::newRow("FN only, family name first") << crlf("BEGIN:VCARD\nVERSION:3.0\nFN:Smith\\, John\nEND:VCARD\n")
                                                 << QStringList{"LastName=Smith", "FirstName=John"};
     QTest::newRow("company card keeps FN out of the names")
@@ -183,7 +189,8 @@ void TestVCardReader::mapping_data()
         << QStringList{"LastName=A", "FirstName=B", "WorkPhone=1", "HomePhone=2", "MobilePhone=3"};
     QTest::newRow("upper and lower case, any address")
         << crlf(
-               "begin:vcard\nversion:3.0\nn:doe;jane\nadr;type=postal:PO 9;;;Town;;;\ncategories:\\,odd\\, name,b\n"
+               "begin:vcard\nversion:3.0\nn:doe;jane\nadr;type=work:;;;;;;\nadr;type=postal:PO "
+               "9;;;Town;;;\ncategories:\\,odd\\, name,b\n"
                "end:vcard\n")
         << QStringList{"LastName=doe", "FirstName=jane", "Address=PO 9", "City=Town", "ContactType=,odd, name"};
     QTest::newRow("Telvarin's own card keeps phones as written")
