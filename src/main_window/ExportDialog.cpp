@@ -41,7 +41,8 @@ ExportDialog::ExportDialog(const QString& currentName, QWidget* parent) : QDialo
     optAll = option(which, QStringLiteral("&All contacts"), QStringLiteral("optAll"));
     const QString current = currentName.trimmed().isEmpty()
                                 ? QStringLiteral("Only the &current contact")
-                                : QStringLiteral("Only the &current contact (%1)").arg(currentName.trimmed());
+                                : QStringLiteral("Only the &current contact (%1)")
+                                      .arg(currentName.trimmed().replace(QLatin1Char('&'), QStringLiteral("&&")));
     optCurrent = option(which, current, QStringLiteral("optCurrent"));
     optAll->setChecked(true);
     optCurrent->setEnabled(!currentName.trimmed().isEmpty());

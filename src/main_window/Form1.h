@@ -16,19 +16,19 @@ class DataCombo;
 class DataGrid;
 class HoverRule;
 class ImportJob;
-class QProgressDialog;
-struct JobProgress;
 class ListView;
 class NavigatorBar;
 class QAction;
 class QDialog;
 class QFrame;
-class QMenuBar;
 class QLabel;
+class QMenuBar;
+class QProgressDialog;
 class QPushButton;
 class QTabWidget;
 class RecordSource;
 class Splash;
+struct JobProgress;
 struct Services;
 
 // The main window: the contact list, the tabbed record form of the current contact with its call
