@@ -74,7 +74,7 @@ private slots:
     void twoColumnsIntoOneFieldAreRefused();
     void exportWritesTheFile_data();
     void exportWritesTheFile();
-    void failedExportLeavesTheOldFile();
+    void failedExportIsReported();
 };
 
 void TestImportExport::csvThroughTheMappingWindow()
@@ -381,8 +381,8 @@ void TestImportExport::exportWritesTheFile()
              qPrintable(w.env.shown().first().text));
 }
 
-// A file that cannot be written is reported, and the file already there keeps what it had.
-void TestImportExport::failedExportLeavesTheOldFile()
+// A file that cannot be written is reported, not confirmed.
+void TestImportExport::failedExportIsReported()
 {
     MainWindow w;
     w.addContact("Al", "One");

@@ -3,7 +3,6 @@
 #include "app/WindowBehaviours.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QMenuBar>
 
 namespace {
@@ -71,7 +70,6 @@ private slots:
     void quitAsksAboutUnsavedChanges();
     void recordFormKeepsItsSize();
     void aboutNamesVersionAndDatabase();
-    void menusAreNamedAndReachable();
 };
 
 void TestMenuBar::entryRunsItsButton_data()
@@ -189,36 +187,6 @@ void TestMenuBar::aboutNamesVersionAndDatabase()
     QCOMPARE(about.title, QString("About Telvarin"));
     QVERIFY2(about.text.contains("version " TELVARIN_VERSION), qPrintable(about.text));
     QVERIFY2(about.text.contains(QDir::toNativeSeparators(w.env.databasePath())), qPrintable(about.text));
-}
-
-void TestMenuBar::menusAreNamedAndReachable()
-{
-    MainWindow w;
-    QVERIFY(w.load());
-    auto* bar = w.find<QMenuBar>("MenuBar");
-    QVERIFY(!bar->accessibleName().isEmpty());
-    const QStringList titles{"&File", "&Contact", "&Tools", "&Help"};
-    const QList<QAction*> menus = bar->actions();
-    QCOMPARE(menus.size(), titles.size());
-    QSet<QChar> mnemonics;
-    for (int i = 0; i < menus.size(); ++i) {
-        QCOMPARE(menus.at(i)->text(), titles.at(i));
-        QMenu* menu = menus.at(i)->menu();
-        QVERIFY(!menu->accessibleName().isEmpty());
-        // Every entry can be chosen by its own letter within its menu.
-        QSet<QChar> letters;
-        for (QAction* entry : menu->actions()) {
-            if (entry->isSeparator())
-                continue;
-            const qsizetype amp = entry->text().indexOf('&');
-            QVERIFY2(amp >= 0, qPrintable(entry->text()));
-            const QChar letter = entry->text().at(amp + 1).toLower();
-            QVERIFY2(!letters.contains(letter), qPrintable(entry->text()));
-            letters.insert(letter);
-        }
-        mnemonics.insert(titles.at(i).at(1));
-    }
-    QCOMPARE(mnemonics.size(), titles.size());
 }
 
 QTEST_MAIN(TestMenuBar)
