@@ -330,6 +330,9 @@ void TestImportExport::twoColumnsIntoOneFieldAreRefused()
     QVERIFY(!enabledWithClash);
     QVERIFY2(problem.startsWith("Columns 1 and 2 both go to"), qPrintable(problem));
     QCOMPARE(w.env.scalar("SELECT FirstName || ' ' || LastName FROM Contacts").toString(), QString("Bea Two"));
+    // Into a database that was empty: the list and the form show the first contact.
+    QCOMPARE(listedFirstNames(w), QStringList{"Bea"});
+    QCOMPARE(w.form->FullName1->text(), QString("Bea Two"));
 }
 
 void TestImportExport::exportWritesTheFile_data()
