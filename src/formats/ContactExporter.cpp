@@ -1,6 +1,7 @@
 #include "ContactExporter.h"
 
 #include "ContactFields.h"
+#include "CsvSource.h"
 #include "FormatError.h"
 #include "VCardWriter.h"
 #include "data/Connection.h"
@@ -30,8 +31,9 @@ const QStringList kExtraColumns = {QStringLiteral("WorkExtension"),
                                    QStringLiteral("SpousesInterests"),
                                    QStringLiteral("ChildrenNames")};
 
-QString csvField(const QString& text)
+QString csvField(const QString& value)
 {
+    const QString text = CsvSource::protectFormula(value);
     const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r') ||
                        text.contains(u';') || text.contains(u'\t') ||
                        (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));

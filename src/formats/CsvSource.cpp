@@ -8,6 +8,27 @@
 
 namespace {
 
+// Where the text after its leading single quotes would start a formula: the number of quotes, or
+// -1 when it would not.
+qsizetype formulaQuotes(const QString& text)
+{
+    qsizetype quotes = 0;
+    while (quotes < text.size() && text[quotes] == u'\'')
+        ++quotes;
+    if (quotes == text.size())
+        return -1;
+    const QChar first = text[quotes];
+    if (first == u'=' || first == u'@')
+        return quotes;
+    if ((first == u'+' || first == u'-') && quotes + 1 < text.size()) {
+        const QChar next = text[quotes + 1];
+        // "+49 221 …", "-2", "+(0)…" are numbers; "+cmd|…" and "-A1" are not.
+        if (!next.isDigit() && next != u' ' && next != u'(' && next != u'.')
+            return quotes;
+    }
+    return -1;
+}
+
 int lineOfOffset(const QByteArray& data, qsizetype offset)
 {
     return int(QByteArrayView(data).first(offset).count('\n')) + 1;
@@ -112,10 +133,20 @@ bool CsvSource::next(QVariantList& row, int& line)
     row.clear();
     row.reserve(m_columns.size());
     for (const QString& field : fields)
-        row.append(field.isEmpty() ? QVariant() : QVariant(field));
+        row.append(field.isEmpty() ? QVariant() : QVariant(unprotectFormula(field)));
     while (row.size() < m_columns.size())
         row.append(QVariant());
     return true;
+}
+
+QString CsvSource::protectFormula(const QString& text)
+{
+    return formulaQuotes(text) >= 0 ? u'\'' + text : text;
+}
+
+QString CsvSource::unprotectFormula(const QString& text)
+{
+    return formulaQuotes(text) > 0 ? text.mid(1) : text;
 }
 
 void CsvSource::rewind()

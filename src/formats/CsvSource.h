@@ -28,6 +28,13 @@ public:
 
     QChar separator() const { return m_separator; }
 
+    // Spreadsheets run a cell that begins with "=", "@", or "+" or "-" before a letter, as a formula
+    // (which may start programs). A writer puts a single quote before such a text, and before one
+    // that already begins with quotes and then such a character; a reader takes one off again, so
+    // every text comes back as it was. next() applies unprotectFormula to every field.
+    static QString protectFormula(const QString& text);
+    static QString unprotectFormula(const QString& text);
+
 private:
     // One record from m_position: its fields and whether there was one. Throws FormatError.
     bool readRecord(QStringList& fields, int& line);

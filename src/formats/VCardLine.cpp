@@ -37,6 +37,25 @@ QStringList VCardLine::splitValue(QChar separator) const
     return parts;
 }
 
+QString VCardLine::component(qsizetype index, QChar separator) const
+{
+    qsizetype start = 0;
+    qsizetype piece = 0;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        if (i < value.size() && value[i] == u'\\') {
+            ++i;
+            continue;
+        }
+        if (i == value.size() || value[i] == separator) {
+            if (piece == index)
+                return VCardText::unescape(QStringView(value).mid(start, i - start));
+            ++piece;
+            start = i + 1;
+        }
+    }
+    return QString();
+}
+
 QString VCardLine::text() const
 {
     return value.contains(u'\\') ? VCardText::unescape(value) : value;

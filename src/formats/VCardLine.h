@@ -30,6 +30,8 @@ struct VCardLine {
     // The value split at unescaped `separator`s, each piece with its escapes resolved (`\n` and `\N`
     // a line break, `\,` `\;` `\:` `\\` the character itself).
     QStringList splitValue(QChar separator) const;
+    // Only the piece at `index` of splitValue(separator); empty when there are fewer pieces.
+    QString component(qsizetype index, QChar separator) const;
     // The whole value with its escapes resolved.
     QString text() const;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -48,9 +49,8 @@ using Mapper = void (*)(const VCardLine&, Card&);
 
 void mapN(const VCardLine& line, Card& card)
 {
-    const QStringList parts = line.splitValue(u';');
-    const QString family = parts.value(0);
-    const QString given = parts.value(1);
+    const QString family = line.component(0, u';');
+    const QString given = line.component(1, u';');
     card.set(kLastName, family);
     card.set(kFirstName, given);
     card.hasName = card.hasName || !family.isEmpty() || !given.isEmpty();
@@ -63,7 +63,7 @@ void mapFn(const VCardLine& line, Card& card)
 
 void mapOrg(const VCardLine& line, Card& card)
 {
-    card.organisation = line.splitValue(u';').value(0);
+    card.organisation = line.component(0, u';');
     card.set(QStringLiteral("CompanyName"), card.organisation);
 }
 
@@ -343,12 +343,17 @@ VCardReader VCardReader::fromFile(const QString& path)
 
 ContactRecord VCardReader::toRecord(const QList<VCardLine>& lines, int line, ImportWarnings& warnings)
 {
+    return toRecord(lines.constData(), lines.size(), line, warnings);
+}
+
+ContactRecord VCardReader::toRecord(const VCardLine* lines, qsizetype count, int line, ImportWarnings& warnings)
+{
     Card card;
     card.record.line = line;
     card.record.values.reserve(16);
     card.warnings = &warnings;
     const QHash<QString, Mapper>& table = mappers();
-    for (const VCardLine& property : lines) {
+    for (const VCardLine& property : std::span(lines, size_t(count))) {
         if (const Mapper mapper = table.value(property.name))
             mapper(property, card);
         else if (property.name.startsWith(QLatin1String("X-TELVARIN-")))
@@ -424,8 +429,7 @@ bool VCardReader::next(ContactRecord& record, ImportWarnings& warnings)
         }
         ++used;
     }
-    properties.resize(used);
-    record = toRecord(properties, begin, warnings);
+    record = toRecord(properties.constData(), used, begin, warnings);
     return true;
 }
 

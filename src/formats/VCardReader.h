@@ -46,6 +46,8 @@ public:
     qint64 progressTotal() const { return m_lines.size(); }
 
 private:
+    static ContactRecord toRecord(const VCardLine* lines, qsizetype count, int line, ImportWarnings& warnings);
+
     VCardLineReader m_lines;
     bool m_skipping = false;  // after a broken card: until the next BEGIN:VCARD
     int m_pendingBegin = 0;   // the line of a BEGIN:VCARD read but not yet begun

@@ -104,7 +104,12 @@ void fillTestContacts(const TempDatabase& db)
            2);
     insert({{"LastName", "Solo"}}, 0);
     insert({{"CompanyName", "Nameless Ltd"}, {"WorkPhone", "555 0000"}}, 0);
-    insert({{"FirstName", "Cher"}, {"EmailName", "cher@x.test"}, {"City", "Paris"}}, 1);
+    insert({{"FirstName", "Cher"},
+            {"EmailName", "cher@x.test"},
+            {"City", "Paris"},
+            {"Notes", "=SUM(1;2)"},
+            {"Dear", "'@x"}},
+           1);
 }
 
 }  // namespace
@@ -166,18 +171,21 @@ void TestContactExport::csvFields_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("written");
-    QTest::newRow("plain") << "Ann"
-                           << "Ann";
-    QTest::newRow("comma") << "a,b"
-                           << "\"a,b\"";
-    QTest::newRow("quotes") << "say \"hi\""
-                            << "\"say \"\"hi\"\"\"";
-    QTest::newRow("line break") << "a\nb"
-                                << "\"a\nb\"";
-    QTest::newRow("semicolon") << "a;b"
-                               << "\"a;b\"";
-    QTest::newRow("blank at the end") << "a "
-                                      << "\"a \"";
+    // clang-format off
+    QTest::newRow("plain") << "Ann" << "Ann";
+    QTest::newRow("comma") << "a,b" << "\"a,b\"";
+    QTest::newRow("quotes") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
+    QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
+    QTest::newRow("semicolon") << "a;b" << "\"a;b\"";
+    QTest::newRow("blank at the end") << "a " << "\"a \"";
+    QTest::newRow("formula") << "=HYPERLINK(\"x\")" << "\"'=HYPERLINK(\"\"x\"\")\"";
+    QTest::newRow("at sign") << "@SUM(A1)" << "'@SUM(A1)";
+    QTest::newRow("plus before a word") << "+cmd|x" << "'+cmd|x";
+    QTest::newRow("a quote before a formula sign") << "'=1" << "''=1";
+    QTest::newRow("international phone") << "+49 221 555" << "+49 221 555";
+    QTest::newRow("negative number") << "-2" << "-2";
+    QTest::newRow("a quote alone") << "'quoted'" << "'quoted'";
+    // clang-format on
 }
 
 void TestContactExport::csvFields()
@@ -187,8 +195,17 @@ void TestContactExport::csvFields()
     ContactRecord record;
     record.values.insert(QStringLiteral("FirstName"), value);
     QByteArray out;
+    ContactExporter::appendCsvHeader(out);
+    const qsizetype header = out.size();
     ContactExporter::appendCsvRow(out, record);
-    QCOMPARE(QString::fromUtf8(out), written + QString(ContactFields::all().size() - 1, u',') + QStringLiteral("\r\n"));
+    QCOMPARE(QString::fromUtf8(out.mid(header)),
+             written + QString(ContactFields::all().size() - 1, u',') + QStringLiteral("\r\n"));
+    // And back as it was.
+    CsvSource source(out);
+    QVariantList row;
+    int line = 0;
+    QVERIFY(source.next(row, line));
+    QCOMPARE(row.first().toString(), value);
 }
 
 void TestContactExport::roundTrip_data()

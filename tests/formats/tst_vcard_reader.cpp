@@ -44,6 +44,8 @@ private slots:
     void lineReader_data();
     void lineReader();
     void lineNumbersAfterFolds();
+    void components_data();
+    void components();
     void mapping_data();
     void mapping();
     void birthdays_data();
@@ -88,6 +90,7 @@ void TestVCardReader::lineReader_data()
     QTest::newRow("blank lines before") << QByteArray("\r\n\r\nFN:X\r\n") << "FN|||X";
     QTest::newRow("colon in value") << QByteArray("URL:http://example.org/a:b\r\n") << "URL|||http://example.org/a:b";
     QTest::newRow("escapes kept for the mapper") << QByteArray("ORG:A\\, B\\;C\r\n") << "ORG|||A\\, B\\;C";
+    QTest::newRow("escaped backslash before a separator") << QByteArray("N:a\\\\;b\r\n") << "N|||a\\\\;b";
 }
 
 void TestVCardReader::lineReader()
@@ -109,6 +112,29 @@ void TestVCardReader::lineNumbersAfterFolds()
     }
     QCOMPARE(lines, (QList<int>{1, 2, 5, 6, 8}));
     QCOMPARE(values, (QStringList{"VCARD", "abc", "x", "ab", "VCARD"}));
+}
+
+void TestVCardReader::components_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::newRow("plain") << "a;b;c" << QStringList{"a", "b", "c"};
+    QTest::newRow("escaped separator") << "a\\;b;c" << QStringList{"a;b", "c"};
+    QTest::newRow("escaped backslash before a separator") << "a\\\\;b" << QStringList{"a\\", "b"};
+    QTest::newRow("empty pieces") << ";;x;" << QStringList{"", "", "x", ""};
+    QTest::newRow("line break and comma") << "1 Main St\\nFloor 2\\, rear" << QStringList{"1 Main St\nFloor 2, rear"};
+}
+
+void TestVCardReader::components()
+{
+    QFETCH(QString, value);
+    QFETCH(QStringList, pieces);
+    VCardLine line;
+    line.value = value;
+    QCOMPARE(line.splitValue(u';'), pieces);
+    for (qsizetype i = 0; i < pieces.size(); ++i)
+        QCOMPARE(line.component(i, u';'), pieces[i]);
+    QCOMPARE(line.component(pieces.size(), u';'), QString());
 }
 
 void TestVCardReader::mapping_data()
