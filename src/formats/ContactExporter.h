@@ -15,15 +15,16 @@ class Connection;
 //    contact type), and Telvarin's fields that vCard has no property for (WorkExtension, Region,
 //    Dear, ReferredBy, …) as X-TELVARIN-<Column>, so nothing is lost between two Telvarins; PRODID
 //    names Telvarin, so its reader takes phones exactly as written;
-//  - CSV: UTF-8 with a byte-order mark (spreadsheets read it as UTF-8 only with one), a header of ContactFields::all(),
-//  RFC 4180 quoting, CRLF line ends, texts a spreadsheet would run as a formula behind a single quote
-//    (CsvSource::protectFormula); ContactType
-//    holds the type's name, Birthdate yyyy-MM-dd.
+//  - CSV: UTF-8 with a byte-order mark (spreadsheets take a file for UTF-8 only with one), a header
+//    of ContactFields::all(), RFC 4180 quoting, CRLF line ends; ContactType holds the type's name,
+//    Birthdate yyyy-MM-dd; a text a spreadsheet would run as a formula gets a single quote before
+//    it (CsvSource::protectFormula, undone by CsvSource).
 // The file is written under a temporary name beside the target and renamed into place when
 // complete: a failed or cancelled export never leaves half a file, nor touches an existing one.
 //
 // Thread rules as ContactImporter: the exporter reads through the Connection it is given, on that
-// connection's thread.
+// connection's thread. On the SQLite file the rows are read as the export goes and written out in
+// blocks of a megabyte, so memory stays bounded.
 class ContactExporter {
 public:
     enum class Format { VCard, Csv };

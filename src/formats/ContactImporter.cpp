@@ -434,6 +434,9 @@ ImportSummary ContactImporter::importVCards(const QByteArray& data, bool goodCar
 ImportSummary ContactImporter::importTable(TableSource& source, const FieldMapping& mapping,
                                            const ProgressCallback& progress)
 {
+    if (std::all_of(mapping.fields().cbegin(), mapping.fields().cend(), [](const QString& f) { return f.isEmpty(); }))
+        throw FormatError(0, QStringLiteral("No column of the file goes to a Telvarin field: there is nothing to "
+                                            "import."));
     ImportSummary extra;
     source.rewind();
     return runImport(*this, extra, [&] {

@@ -19,8 +19,11 @@ class Connection;
 //    ignored, and the same e-mail address or one equal phone number, compared by its digits) is
 //    skipped unless importDuplicates is set; contacts stored earlier in the same import count too.
 //  - The contact type is found by name, letter case ignored, and created when none has that name.
+//  - A card or row with nothing Telvarin keeps is left out with a warning.
 //  - Cancel (the progress callback returning false, or cancel()) and any failure roll back: nothing
 //    of the file is stored.
+//  - Fast on the SQLite file: one prepared INSERT through the C API, the existing contacts read
+//    once into a hash for the duplicate check, no query per contact.
 //
 // Thread rules: an importer works on the Connection it is given and on the thread that opened that
 // connection, like the connection itself. A window that imports on a worker thread opens a
@@ -57,7 +60,7 @@ public:
     ImportSummary importVCards(const QByteArray& data, bool goodCardsOnly = false,
                                const ProgressCallback& progress = {});
     // Every row of a table source through a mapping (read from its first row). Progress in the
-    // source's units.
+    // source's units. A mapping that takes no column at all is a FormatError (line 0).
     ImportSummary importTable(TableSource& source, const FieldMapping& mapping, const ProgressCallback& progress = {});
 
 private:

@@ -102,6 +102,9 @@ CsvSource::CsvSource(const QByteArray& data)
     int headerLine = 0;
     if (!readRecord(header, headerLine))
         throw FormatError(0, QStringLiteral("The file is empty: it has no header line."));
+    if (header.size() == 1 && header.first().trimmed().compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0)
+        throw FormatError(headerLine, QStringLiteral("this is a vCard file, not a table; import it as a vCard (.vcf) "
+                                                     "file."));
     for (int i = 0; i < header.size(); ++i) {
         const QString name = header[i].trimmed();
         m_columns.append(name.isEmpty() ? QStringLiteral("Column %1").arg(i + 1) : name);

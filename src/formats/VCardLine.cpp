@@ -84,36 +84,4 @@ QString unescape(QStringView text)
     return result;
 }
 
-QString escape(const QString& text)
-{
-    QString result;
-    result.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        switch (c.unicode()) {
-            case u'\\':
-                result += QLatin1String("\\\\");
-                break;
-            case u',':
-                result += QLatin1String("\\,");
-                break;
-            case u';':
-                result += QLatin1String("\\;");
-                break;
-            case u'\r':
-                // CRLF and a lone CR are one line break each.
-                if (i + 1 < text.size() && text[i + 1] == u'\n')
-                    ++i;
-                result += QLatin1String("\\n");
-                break;
-            case u'\n':
-                result += QLatin1String("\\n");
-                break;
-            default:
-                result += c;
-        }
-    }
-    return result;
-}
-
 }  // namespace VCardText

@@ -39,6 +39,4 @@ struct VCardLine {
 namespace VCardText {
 // Resolves backslash escapes as splitValue does.
 QString unescape(QStringView text);
-// Escapes backslash, comma, semicolon and line breaks (as `\n`) for writing.
-QString escape(const QString& text);
 }  // namespace VCardText

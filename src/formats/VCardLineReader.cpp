@@ -4,6 +4,7 @@
 #include "TextCodec.h"
 
 #include <QVarLengthArray>
+#include <array>
 #include <cctype>
 #include <cstring>
 
@@ -118,11 +119,29 @@ const QList<Word>& commonValues()
     return words;
 }
 
+// The values of BEGIN, END and VERSION, which every card repeats.
+QString commonLineValue(QByteArrayView raw)
+{
+    if (raw.size() > 5)
+        return QString();
+    static const std::array<Word, 5> words = {
+        Word{"VCARD", QStringLiteral("VCARD")}, Word{"vcard", QStringLiteral("vcard")},
+        Word{"2.1", QStringLiteral("2.1")}, Word{"3.0", QStringLiteral("3.0")}, Word{"4.0", QStringLiteral("4.0")}};
+    for (const Word& word : words)
+        if (word.bytes == raw)
+            return word.text;
+    return QString();
+}
+
 // A property or parameter name, upper-case.
 QString nameOf(QByteArrayView text)
 {
+    if (text.isEmpty())
+        return QString();
+    const char first = char(text.front() & ~0x20);  // upper case, for letters
     for (const Word& word : commonNames())
-        if (word.bytes.size() == text.size() && qstrnicmp(word.bytes.data(), text.data(), text.size()) == 0)
+        if (word.bytes.size() == text.size() && word.bytes.front() == first &&
+            qstrnicmp(word.bytes.data(), text.data(), text.size()) == 0)
             return word.text;
     return QString::fromLatin1(text).toUpper();
 }
@@ -143,15 +162,22 @@ QString unquote(QByteArrayView value)
     return valueOf(trimmed);
 }
 
-VCardParameter parseParameter(QByteArrayView text)
+bool sameWord(QByteArrayView text, QByteArrayView word)
 {
-    VCardParameter parameter;
+    return text.size() == word.size() && qstrnicmp(text.data(), text.size(), word.data(), word.size()) == 0;
+}
+
+// Into `parameter`, whose room is kept from line to line.
+void parseParameter(QByteArrayView text, VCardParameter& parameter)
+{
+    parameter.values.clear();
     const qsizetype equals = text.indexOf('=');
     QByteArrayView values;
     if (equals < 0) {
-        // The 2.1 short form: a bare type (WORK, VOICE), or a bare encoding or charset value.
-        const QByteArray bare = text.trimmed().toByteArray().toUpper();
-        if (bare == "QUOTED-PRINTABLE" || bare == "BASE64" || bare == "8BIT" || bare == "7BIT")
+        // The 2.1 short form: a bare type (WORK, VOICE), or a bare encoding value.
+        const QByteArrayView bare = text.trimmed();
+        if (sameWord(bare, "QUOTED-PRINTABLE") || sameWord(bare, "BASE64") || sameWord(bare, "8BIT") ||
+            sameWord(bare, "7BIT"))
             parameter.name = QStringLiteral("ENCODING");
         else
             parameter.name = QStringLiteral("TYPE");
@@ -168,7 +194,6 @@ VCardParameter parseParameter(QByteArrayView text)
         else if (!unquoted.isEmpty())
             parameter.values.append(unquoted);
     }
-    return parameter;
 }
 
 bool isBase64(QByteArrayView line)
@@ -207,6 +232,14 @@ bool VCardLineReader::physicalLine(QByteArrayView& text)
     m_position = next - m_data.constData();
     ++m_lineNumber;
     return true;
+}
+
+// A soft line break right before END:VCARD continues nothing: the card's end is not the value's.
+bool VCardLineReader::nextIsEndOfCard() const
+{
+    static constexpr QByteArrayView end("END:VCARD");
+    return m_data.size() - m_position >= end.size() &&
+           qstrnicmp(m_data.constData() + m_position, end.size(), end.data(), end.size()) == 0;
 }
 
 bool VCardLineReader::startsWithBlank() const
@@ -248,7 +281,7 @@ bool VCardLineReader::next(VCardLine& line)
     };
     for (;;) {
         QByteArrayView more;
-        if (quotedPrintable && text.endsWith('=') && m_position < m_data.size()) {
+        if (quotedPrintable && text.endsWith('=') && m_position < m_data.size() && !nextIsEndOfCard()) {
             // A soft line break: drop the "=" and go on with the next line as it stands.
             logical = text.toByteArray();
             logical.chop(1);
@@ -273,7 +306,6 @@ bool VCardLineReader::next(VCardLine& line)
     }
 
     line.line = lineNumber;
-    line.parameters.clear();
     line.group.clear();
     const QByteArrayView headText = text.first(colon);
     const Pieces head = splitOutsideQuotes(headText, ';');
@@ -289,10 +321,14 @@ bool VCardLineReader::next(VCardLine& line)
     QString charset;
     bool qp = false;
     bool binary = false;
+    qsizetype used = 0;
     for (qsizetype i = 1; i < head.size(); ++i) {
         if (head[i].trimmed().isEmpty())
             continue;
-        VCardParameter parameter = parseParameter(head[i]);
+        if (used == line.parameters.size())
+            line.parameters.emplaceBack();
+        VCardParameter& parameter = line.parameters[used++];
+        parseParameter(head[i], parameter);
         if (parameter.name == QLatin1String("CHARSET") && !parameter.values.isEmpty())
             charset = parameter.values.first();
         if (parameter.name == QLatin1String("ENCODING") && !parameter.values.isEmpty()) {
@@ -300,8 +336,8 @@ bool VCardLineReader::next(VCardLine& line)
             qp = encoding == QLatin1String("QUOTED-PRINTABLE");
             binary = encoding == QLatin1String("BASE64") || encoding == QLatin1String("B");
         }
-        line.parameters.append(std::move(parameter));
     }
+    line.parameters.resize(used);
 
     const QByteArrayView raw = text.sliced(colon + 1);
     m_afterBinary = binary;
@@ -309,6 +345,8 @@ bool VCardLineReader::next(VCardLine& line)
         line.value = QString::fromLatin1(raw);  // pictures and sounds: nothing of them is decoded as text
     else if (qp)
         line.value = TextCodec::decode(decodeQuotedPrintable(raw), charset);
+    else if (QString common = charset.isEmpty() ? commonLineValue(raw) : QString(); !common.isNull())
+        line.value = std::move(common);  // a card's BEGIN, END or VERSION: nothing to decode
     else
         line.value = TextCodec::decode(raw, charset);
     return true;

@@ -25,6 +25,7 @@ private:
     // One physical line from m_position without its line break; false at the end.
     bool physicalLine(QByteArrayView& text);
     bool startsWithBlank() const;
+    bool nextIsEndOfCard() const;
 
     QByteArray m_data;
     qsizetype m_position = 0;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <span>
 
@@ -34,7 +35,7 @@ struct Card {
     bool hasEmail = false;
     bool fromTelvarin = false;  // PRODID says Telvarin wrote it: phones are exactly as stored
     QString workPhone;          // the typed work voice number, before its extension is split off
-    QList<Address> addresses;
+    QVarLengthArray<Address, 2> addresses;
 
     void set(const QString& column, const QString& value)
     {
@@ -239,17 +240,24 @@ void mapTelvarin(const VCardLine& line, Card& card)
         card.set(column, line.text());
 }
 
-const QHash<QString, Mapper>& mappers()
+// The mapper of a property, or none. Every line of every card asks, so no hashing: the names
+// differ in length or first letter nearly everywhere.
+Mapper mapperFor(const QString& name)
 {
-    static const QHash<QString, Mapper> table = {
-        {QStringLiteral("N"), mapN},           {QStringLiteral("FN"), mapFn},
-        {QStringLiteral("ORG"), mapOrg},       {QStringLiteral("TITLE"), mapTitle},
-        {QStringLiteral("EMAIL"), mapEmail},   {QStringLiteral("TEL"), mapTel},
-        {QStringLiteral("ADR"), mapAdr},       {QStringLiteral("BDAY"), mapBday},
-        {QStringLiteral("NOTE"), mapNote},     {QStringLiteral("CATEGORIES"), mapCategories},
-        {QStringLiteral("PRODID"), mapProdid},
+    static const std::pair<QLatin1StringView, Mapper> table[] = {
+        {QLatin1StringView("N"), mapN},           {QLatin1StringView("FN"), mapFn},
+        {QLatin1StringView("ORG"), mapOrg},       {QLatin1StringView("TITLE"), mapTitle},
+        {QLatin1StringView("EMAIL"), mapEmail},   {QLatin1StringView("TEL"), mapTel},
+        {QLatin1StringView("ADR"), mapAdr},       {QLatin1StringView("BDAY"), mapBday},
+        {QLatin1StringView("NOTE"), mapNote},     {QLatin1StringView("CATEGORIES"), mapCategories},
+        {QLatin1StringView("PRODID"), mapProdid},
     };
-    return table;
+    for (const auto& [key, mapper] : table)
+        if (key.size() == name.size() && key.front() == name.front() && key == name)
+            return mapper;
+    if (name.startsWith(QLatin1String("X-TELVARIN-")))
+        return mapTelvarin;
+    return nullptr;
 }
 
 // "Last, First", else the last word is the family name.
@@ -294,7 +302,7 @@ void chooseAddress(Card& card)
 {
     if (card.addresses.isEmpty())
         return;
-    const Address* chosen = &card.addresses.first();
+    const Address* chosen = &card.addresses.front();
     for (const Address& address : card.addresses)
         if (address.work) {
             chosen = &address;
@@ -306,11 +314,16 @@ void chooseAddress(Card& card)
                 chosen = &address;
                 break;
             }
-    QStringList lines;
-    for (int part : {0, 2, 1})
-        if (!chosen->parts[part].isEmpty())
-            lines.append(chosen->parts[part]);
-    card.set(QStringLiteral("Address"), lines.join(u'\n'));
+    const QStringList& parts = chosen->parts;
+    if (parts[0].isEmpty() && parts[1].isEmpty()) {
+        card.set(QStringLiteral("Address"), parts[2]);  // the street alone, as nearly every card has it
+    } else {
+        QStringList lines;
+        for (int part : {0, 2, 1})
+            if (!parts[part].isEmpty())
+                lines.append(parts[part]);
+        card.set(QStringLiteral("Address"), lines.join(u'\n'));
+    }
     card.set(QStringLiteral("City"), chosen->parts[3]);
     card.set(QStringLiteral("StateOrProvince"), chosen->parts[4]);
     card.set(QStringLiteral("PostalCode"), chosen->parts[5]);
@@ -352,12 +365,9 @@ ContactRecord VCardReader::toRecord(const VCardLine* lines, qsizetype count, int
     card.record.line = line;
     card.record.values.reserve(16);
     card.warnings = &warnings;
-    const QHash<QString, Mapper>& table = mappers();
     for (const VCardLine& property : std::span(lines, size_t(count))) {
-        if (const Mapper mapper = table.value(property.name))
+        if (const Mapper mapper = mapperFor(property.name))
             mapper(property, card);
-        else if (property.name.startsWith(QLatin1String("X-TELVARIN-")))
-            mapTelvarin(property, card);
     }
     if (!card.hasName)
         splitFormattedName(card);

@@ -9,8 +9,8 @@ bool isContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-// The escapes of VCardText::escape, applied to UTF-8: every character escaped is ASCII, so the
-// bytes of other characters pass untouched.
+// Backslash, comma and semicolon behind a backslash, line breaks as "\n" (a CRLF is one); on the
+// UTF-8 bytes: every character escaped is ASCII, so the bytes of other characters pass untouched.
 void appendEscaped(QByteArray& line, QStringView value)
 {
     const QByteArray utf8 = value.toUtf8();

@@ -5,8 +5,8 @@
 #include <QStringList>
 
 // Writes vCard 3.0 lines as RFC 2426 asks: CRLF line ends, lines folded at 75 octets (the fold never
-// splits a UTF-8 character), values in UTF-8. Escaping is the caller's choice per property
-// (VCardText::escape for each part of a structured value).
+// splits a UTF-8 character), values in UTF-8, backslash, comma, semicolon and line breaks escaped
+// by text() and structured() (VCardText::unescape reads them back).
 class VCardWriter {
 public:
     explicit VCardWriter(QByteArray& out) : m_out(out) {}

@@ -220,6 +220,7 @@ void TestContactImport::brokenFileStoresNothing_data()
     QTest::newRow("picture named .vcf") << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF", 10) << false << 1;
     QTest::newRow("CSV row too long") << QByteArray("FirstName,LastName\nA,B\nC,D\nE,F,G\n") << true << 4;
     QTest::newRow("CSV quote never closed") << QByteArray("FirstName,LastName\nA,B\n\"C,D\n") << true << 3;
+    QTest::newRow("CSV with no column to take") << QByteArray("Colour,Size\nred,1\n") << true << 0;
 }
 
 void TestContactImport::brokenFileStoresNothing()

@@ -135,6 +135,7 @@ void TestCsvMapping::brokenFiles_data()
     QTest::newRow("quote never closed") << QByteArray("A,B\n1,2\n3,\"open\n4,5\n") << 3 << "no closing quote";
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 17) << 3 << "binary";
     QTest::newRow("empty") << QByteArray("\xEF\xBB\xBF\r\n") << 0 << "empty";
+    QTest::newRow("a vCard named .csv") << QByteArray("\r\nBEGIN:VCARD\r\nN:a;b\r\nEND:VCARD\r\n") << 2 << "vCard";
 }
 
 void TestCsvMapping::brokenFiles()

@@ -205,11 +205,56 @@ void TestVCardReader::mapping_data()
                "2wBD\n"
                "AAgGBgcGBQgHBwcJ==\n\nTEL;WORK:555\nEND:VCARD\n")
         << QStringList{"LastName=Doe", "FirstName=Jo", "WorkPhone=555"};
+    QTest::newRow("3.0 from a phone's cloud, grouped and typed twice")
+        << crlf(
+               "BEGIN:VCARD\nVERSION:3.0\nPRODID:-//Apple Inc.//iPhone OS 17.0//EN\nN:Nakamura;Yui;;;\n"
+               "FN:Yui Nakamura\nORG:Kaisha;\nitem1.EMAIL;type=INTERNET;type=pref:yui@kaisha.test\n"
+               "TEL;type=CELL;type=VOICE;type=pref:+81 90 1234 5678\nitem2.TEL:03-1234-5678\n"
+               "item2.X-ABLabel:_$!<Other>!$_\nitem3.ADR;type=WORK;type=pref:;;1-1 Marunouchi\\nTower B;Chiyoda;"
+               "Tokyo;100-0005;Japan\nitem3.X-ABADR:jp\nBDAY;value=date:1990-07-07\nPHOTO;ENCODING=b;TYPE=JPEG:/9j"
+               "/4AAQSkZJRgABAQAAAQABAAD\n /2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHR\nEND:VCARD\n")
+        << QStringList{"LastName=Nakamura",
+                       "FirstName=Yui",
+                       "CompanyName=Kaisha",
+                       "EmailName=yui@kaisha.test",
+                       "MobilePhone=+81 90 1234 5678",
+                       "WorkPhone=03-1234-5678",
+                       "Address=1-1 Marunouchi\nTower B",
+                       "City=Chiyoda",
+                       "StateOrProvince=Tokyo",
+                       "PostalCode=100-0005",
+                       "Country=Japan",
+                       "Birthdate=1990-07-07"};
+    QTest::newRow("2.1 from a mail program, labels and revisions")
+        << crlf(
+               "BEGIN:VCARD\nVERSION:2.1\nN;LANGUAGE=en-us:Fischer;Karl\nFN:Karl Fischer\nORG:Fischer GmbH;Einkauf\n"
+               "TITLE:Leiter\nTEL;WORK;VOICE:+49 30 1234567 x 89\nTEL;WORK;FAX:+49 30 1234568\n"
+               "ADR;WORK;PREF;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:;;Hauptstra=C3=9Fe 1;Berlin;;10115;Deutschland\n"
+               "LABEL;WORK;PREF;ENCODING=QUOTED-PRINTABLE:Hauptstra=C3=9Fe 1=0D=0A=\nBerlin 10115\n"
+               "ADR;HOME;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:;;Gartenweg 2;Potsdam;;14467;\n"
+               "EMAIL;PREF;INTERNET:karl@fischer.test\nX-MS-OL-DEFAULT-POSTAL-ADDRESS:2\nBDAY:19700101\n"
+               "REV:20240102T030405Z\nEND:VCARD\n")
+        << QStringList{"LastName=Fischer",
+                       "FirstName=Karl",
+                       "CompanyName=Fischer GmbH",
+                       "Title=Leiter",
+                       "WorkPhone=+49 30 1234567",
+                       "WorkExtension=89",
+                       "FaxNumber=+49 30 1234568",
+                       QStringLiteral("Address=Hauptstra\u00dfe 1"),
+                       "City=Berlin",
+                       "PostalCode=10115",
+                       "Country=Deutschland",
+                       "EmailName=karl@fischer.test",
+                       "Birthdate=1970-01-01"};
     QTest::newRow("FN only, family name first") << crlf("BEGIN:VCARD\nVERSION:3.0\nFN:Smith\\, John\nEND:VCARD\n")
                                                 << QStringList{"LastName=Smith", "FirstName=John"};
     QTest::newRow("company card keeps FN out of the names")
         << crlf("BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nFN:Acme Ltd\nORG:Acme Ltd\nTEL:555 9\nEND:VCARD\n")
         << QStringList{"CompanyName=Acme Ltd", "WorkPhone=555 9"};
+    QTest::newRow("soft line break at the end of a card")
+        << crlf("BEGIN:VCARD\nVERSION:2.1\nN:Ende;Eva\nNOTE;ENCODING=QUOTED-PRINTABLE:last words=\nEND:VCARD\n")
+        << QStringList{"LastName=Ende", "FirstName=Eva", "Notes=last words"};
     QTest::newRow("untyped phones fill work, then home, then mobile")
         << crlf("BEGIN:VCARD\nN:A;B\nTEL:1\nTEL;VOICE:2\nTEL;PREF:3\nTEL:4\nTEL;PAGER:5\nEND:VCARD\n")
         << QStringList{"LastName=A", "FirstName=B", "WorkPhone=1", "HomePhone=2", "MobilePhone=3"};
