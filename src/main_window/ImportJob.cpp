@@ -4,9 +4,11 @@
 #include "formats/ContactImporter.h"
 #include "formats/CsvSource.h"
 #include "formats/FormatError.h"
-#include "formats/VCardReader.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 ImportJob::Kind ImportJob::kindOf(const QString& path)
 {
@@ -49,23 +51,41 @@ ImportJob ImportJob::table(std::shared_ptr<TableSource> source, const FieldMappi
 
 namespace {
 
-// Reads the next contact, or, when broken records are to be left out, goes past each broken one with
-// a warning. `position` tells whether the reader moved: a reader that cannot get past the fault ends
-// the import with it rather than loop.
-template <typename Read, typename Position>
-bool nextGood(bool goodOnly, ImportWarnings& warnings, Read read, Position position)
-{
-    for (;;) {
-        const qint64 before = position();
-        try {
-            return read();
-        } catch (const FormatError& error) {
-            if (!goodOnly || position() == before)
-                throw;
-            warnings.append({error.line(), QStringLiteral("left out: ") + error.message()});
+// The rows of a table that can be read: a row that cannot is left out with a warning naming its line.
+// A source that cannot get past its fault ends the import with it rather than go round forever.
+class GoodRows : public TableSource {
+public:
+    explicit GoodRows(TableSource& source) : m_source(source) {}
+
+    QStringList columnNames() const override { return m_source.columnNames(); }
+    bool next(QVariantList& row, int& line) override
+    {
+        for (;;) {
+            const qint64 before = m_source.progressDone();
+            try {
+                return m_source.next(row, line);
+            } catch (const FormatError& error) {
+                if (error.line() <= 0 || m_source.progressDone() == before)
+                    throw;
+                m_leftOut.append({error.line(), error.message() + QStringLiteral(" The row was left out.")});
+            }
         }
     }
-}
+    void rewind() override
+    {
+        m_source.rewind();
+        m_leftOut.clear();
+    }
+    QStringList notes() const override { return m_source.notes(); }
+    qint64 progressDone() const override { return m_source.progressDone(); }
+    qint64 progressTotal() const override { return m_source.progressTotal(); }
+
+    const ImportWarnings& leftOut() const { return m_leftOut; }
+
+private:
+    TableSource& m_source;
+    ImportWarnings m_leftOut;
+};
 
 }  // namespace
 
@@ -74,45 +94,25 @@ ImportSummary ImportJob::run(JobProgress& progress)
     ConnectionPtr connection = Access1::OpenConnection();
     ContactImporter importer(*connection);
     importer.setImportDuplicates(m_importDuplicates);
-
-    std::unique_ptr<VCardReader> cards;
-    if (m_kind == VCard)
-        cards = std::make_unique<VCardReader>(VCardReader::fromFile(m_path));
-    else
-        m_source->rewind();
-    const auto done = [&]() -> qint64 { return cards ? cards->progressDone() : m_source->progressDone(); };
-    progress.total = cards ? cards->progressTotal() : m_source->progressTotal();
-
-    ImportWarnings warnings;
-    ContactRecord record;
-    QVariantList row;
-    const auto read = [&]() -> bool {
-        if (cards) {
-            record = ContactRecord();
-            return cards->next(record, warnings);
-        }
-        int line = 0;
-        if (!m_source->next(row, line))
-            return false;
-        record = m_mapping.record(row, line, warnings);
-        return true;
-    };
-
-    importer.begin();
-    // The importer rolls back whatever throws out of here when it goes.
-    while (!progress.cancelled && nextGood(m_goodOnly, warnings, read, done)) {
-        importer.add(record);
-        progress.done = done();
+    if (m_kind == VCard) {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FormatError(0, QStringLiteral("The file \"%1\" cannot be read: %2.")
+                                     .arg(QDir::toNativeSeparators(m_path), file.errorString()));
+        return importer.importVCards(file.readAll(), m_goodOnly, progress.callback());
     }
-    if (progress.cancelled) {
-        importer.cancel();
-        ImportSummary summary;
-        summary.cancelled = true;
+    if (!m_goodOnly)
+        return importer.importTable(*m_source, m_mapping, progress.callback());
+
+    GoodRows rows(*m_source);
+    ImportSummary summary = importer.importTable(rows, m_mapping, progress.callback());
+    if (summary.cancelled || rows.leftOut().isEmpty())
         return summary;
-    }
-    ImportSummary summary = importer.finish();
-    summary.warnings = warnings + summary.warnings;
-    if (m_source)
-        summary.notes = m_source->notes() + summary.notes;
+    summary.warnings += rows.leftOut();
+    std::stable_sort(summary.warnings.begin(), summary.warnings.end(),
+                     [](const ImportWarning& a, const ImportWarning& b) { return a.line < b.line; });
+    const qsizetype leftOut = rows.leftOut().size();
+    summary.notes.append(leftOut == 1 ? QStringLiteral("1 row could not be read and was left out.")
+                                      : QStringLiteral("%1 rows could not be read and were left out.").arg(leftOut));
     return summary;
 }

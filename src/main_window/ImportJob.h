@@ -29,8 +29,7 @@ struct JobProgress {
 };
 
 // One import of a file, stored through a connection of its own on the thread that runs it, all or
-// nothing. The records are read one at a time and stored as they come, so memory stays bounded and a
-// Cancel is seen between any two contacts.
+// nothing, with the importer's duplicate rule.
 //
 // Which files can be imported, and how, is decided here alone, by the file's ending: a new kind of
 // file (another program's database tables …) adds its ending to kindOf() and fileFilters() and, for
@@ -54,8 +53,8 @@ public:
     void setGoodRecordsOnly(bool goodOnly) { m_goodOnly = goodOnly; }
     bool goodRecordsOnly() const { return m_goodOnly; }
 
-    // Opens its connection, reads and stores everything, commits. Cancelled (progress.cancelled set at
-    // any time before the commit): nothing stored, summary.cancelled. Throws FormatError (a broken card
+    // Opens its connection, reads and stores everything, commits. Cancelled (progress.cancelled set
+    // before the last contact is stored): nothing stored, summary.cancelled. Throws FormatError (a broken card
     // or row without setGoodRecordsOnly) or DataError, with nothing stored.
     ImportSummary run(JobProgress& progress);
 

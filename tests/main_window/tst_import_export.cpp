@@ -290,7 +290,8 @@ void TestImportExport::brokenFile()
     QCOMPARE(listedFirstNames(w), QStringList{"Al"} + stored);
     if (answer == QMessageBox::Yes) {
         QCOMPARE(shown.size(), offer + 2);
-        QVERIFY2(shown.last().details.startsWith(faultLine + ": left out: "), qPrintable(shown.last().details));
+        QVERIFY2(shown.last().details.startsWith(faultLine + ": ") && shown.last().details.contains("left out"),
+                 qPrintable(shown.last().details));
     } else {
         QCOMPARE(shown.size(), offer + 1);
     }
