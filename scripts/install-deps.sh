@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake xdotool qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libcups2-dev
           xvfb xauth poppler-utils cups printer-driver-cups-pdf fonts-liberation2 desktop-file-utils appstream)
+# Screenshots when looking at the windows under Xvfb.
+packages+=(x11-apps netpbm)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")

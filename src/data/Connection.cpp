@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -157,6 +158,13 @@ std::optional<QByteArray> readFileHeader(const QString& path, QString* error)
 // Connections still open when the application object goes away. The program keeps its shared
 // connections in globals, which C++ destroys after Qt's SQL registry: closing them any later
 // would touch freed memory.
+// Imports and exports open connections of their own on worker threads.
+std::mutex& openConnectionsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::set<Connection*>& openConnections()
 {
     static std::set<Connection*> connections;
@@ -165,7 +173,11 @@ std::set<Connection*>& openConnections()
 
 void closeOpenConnections()
 {
-    const std::set<Connection*> connections = openConnections();
+    std::set<Connection*> connections;
+    {
+        const std::lock_guard guard(openConnectionsLock());
+        connections = openConnections();
+    }
     for (Connection* connection : connections)
         connection->close();
 }
@@ -219,6 +231,7 @@ void Connection::open(const QString& connectionText)
         return true;
     }();
     Q_UNUSED(closingAtExit);
+    const std::lock_guard guard(openConnectionsLock());
     openConnections().insert(this);
 }
 
@@ -300,7 +313,10 @@ void Connection::openFile()
 
 void Connection::close()
 {
-    openConnections().erase(this);
+    {
+        const std::lock_guard guard(openConnectionsLock());
+        openConnections().erase(this);
+    }
     if (m_name.isEmpty())
         return;
     if (m_db.isOpen())
