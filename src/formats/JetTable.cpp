@@ -89,9 +89,9 @@ JetTable::JetTable(const QString& path, const QString& table) : m_handle(std::ma
         throw DataError(DataErrors::UnknownField, QStringLiteral("'%1' has no table named '%2'.").arg(path, table));
     m_table = mdb_read_table(entry);
     if (!m_table || !mdb_read_columns(m_table))
-        throw DataError(DataErrors::NotADatabase,
-                        QStringLiteral("The table '%1' of '%2' could not be read: the file may be damaged.")
-                            .arg(table, path));
+        throw DataError(
+            DataErrors::NotADatabase,
+            QStringLiteral("The table '%1' of '%2' could not be read: the file may be damaged.").arg(table, path));
     m_name = QString::fromUtf8(entry->object_name);
     m_jet3 = m_handle->isJet3();
     if (m_jet3)
@@ -172,8 +172,8 @@ QVariant JetTable::value(int column)
     if (size <= 0)
         return QVariant();
     if (start < 0 || start + size > int(m_handle->get()->fmt->pg_size))
-        throw DataError(DataErrors::NotADatabase, QStringLiteral("A row of the table '%1' of '%2' is damaged.")
-                                                      .arg(m_name, m_handle->path()));
+        throw DataError(DataErrors::NotADatabase,
+                        QStringLiteral("A row of the table '%1' of '%2' is damaged.").arg(m_name, m_handle->path()));
 
     switch (col->col_type) {
         case MDB_BYTE:
@@ -268,8 +268,9 @@ QByteArray JetTable::longValue(int start, int size) const
                           qMin<qsizetype>(size - kLongValueHeader, length));
     int pageRow = readLittleEndian<qint32>(mdb->pg_buf, start + 4);
     const auto damaged = [&] {
-        return DataError(DataErrors::NotADatabase, QStringLiteral("A long value in the table '%1' of '%2' is damaged.")
-                                                       .arg(m_name, m_handle->path()));
+        return DataError(
+            DataErrors::NotADatabase,
+            QStringLiteral("A long value in the table '%1' of '%2' is damaged.").arg(m_name, m_handle->path()));
     };
     void* buffer = nullptr;
     int rowStart = 0;
