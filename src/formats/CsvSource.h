@@ -1,0 +1,42 @@
+#pragma once
+
+#include "TableSource.h"
+
+#include <QString>
+
+// A CSV (or tab-separated) file as RFC 4180 writes it: fields in double quotes may hold the
+// separator, doubled quotes and line breaks; lines end in CRLF, LF or CR. The first row is the
+// header. The separator is the one of comma, semicolon and tab that the header line holds most of
+// outside quotes (comma when it holds none). Text is UTF-8 with or without a byte-order mark; a file
+// that is not valid UTF-8 is read as Windows-1252 and notes() says so. A row with more fields than
+// the header is a FormatError naming its line; a shorter row gets nulls for the missing fields;
+// blank lines are skipped.
+class CsvSource : public TableSource {
+public:
+    // Throws FormatError: an empty file, a file with no header, text that is no table (NUL bytes).
+    explicit CsvSource(const QByteArray& data);
+    // Throws FormatError (line 0) when the file cannot be read.
+    static CsvSource fromFile(const QString& path);
+
+    QStringList columnNames() const override { return m_columns; }
+    bool next(QVariantList& row, int& line) override;
+    void rewind() override;
+    QStringList notes() const override { return m_notes; }
+    qint64 progressDone() const override { return m_position; }
+    qint64 progressTotal() const override { return m_text.size(); }
+
+    QChar separator() const { return m_separator; }
+
+private:
+    // One record from m_position: its fields and whether there was one. Throws FormatError.
+    bool readRecord(QStringList& fields, int& line);
+
+    QString m_text;
+    QStringList m_columns;
+    QStringList m_notes;
+    QChar m_separator = u',';
+    qsizetype m_position = 0;
+    qsizetype m_bodyStart = 0;
+    int m_line = 1;
+    int m_bodyLine = 1;
+};

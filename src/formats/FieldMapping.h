@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ContactRecord.h"
+#include "ImportWarning.h"
+#include "TableSource.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// For each column of a table source, the Telvarin field it goes to (a name of ContactFields::all())
+// or none (an empty name). The mapping window shows it and lets the user change every choice.
+class FieldMapping {
+public:
+    FieldMapping() = default;
+    explicit FieldMapping(int columnCount);
+
+    // Pre-fills by header name, letter case, blanks and punctuation ignored: Telvarin's own column
+    // names, the field captions in use (`captions`: the 28 caption texts by slot as the main window
+    // shows them, may be empty), and the headers common address books write ("First Name",
+    // "E-mail Address", "Business Phone", "Business Street" …). Each field goes to one column,
+    // except that the street lines of one address ("Business Street", "… Street 2", "… Street 3")
+    // all go to Address; business address columns win over home ones.
+    static FieldMapping guess(const QStringList& columnNames, const QStringList& captions = {});
+
+    int columnCount() const { return int(m_fields.size()); }
+    QString field(int column) const;  // empty: the column is not imported
+    // Throws std::invalid_argument for a name that is no field or a column out of range.
+    void setField(int column, const QString& field);
+    const QStringList& fields() const { return m_fields; }
+
+    // One row as a contact: several columns of one field join (lines for Address and Notes, a
+    // blank otherwise); dates are read from QDate values or from text (yyyy-MM-dd, yyyyMMdd, with a
+    // time or not, d/M/yyyy, d.M.yyyy; day first unless only month first makes sense); a value that
+    // is no date leaves the field empty and adds a warning with the line.
+    ContactRecord record(const QVariantList& row, int line, ImportWarnings& warnings) const;
+
+    // Every row of `source` from its first, as contacts. Throws FormatError for an unreadable row.
+    static QList<ContactRecord> records(TableSource& source, const FieldMapping& mapping, ImportWarnings& warnings);
+
+private:
+    QStringList m_fields;
+};
