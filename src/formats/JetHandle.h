@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <glib.h>  // before mdbtools.h, outside its extern "C"
 #include <mdbtools.h>
 
 // One open Jet or ACE file in mdbtools' library, read-only. Every table being read has a handle of

@@ -1,0 +1,246 @@
+// The Jet reader on a real Jet 4 file (tests/formats/data/README.md says where it comes from).
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/Schema.h"
+#include "formats/ContactImporter.h"
+#include "formats/FieldMapping.h"
+#include "formats/FormatError.h"
+#include "formats/JetReader.h"
+#include "formats/JetTableSource.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kUsers = QStringLiteral(TELVARIN_SOURCE_DIR "/tests/formats/data/node-adodb.mdb");
+// In that file: the null mask of the third row of Users (the last byte of the row), all five bits set.
+constexpr qint64 kThirdRowNullMask = 114610;
+
+QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QList<QVariantList> allRows(TableCursor& cursor)
+{
+    QList<QVariantList> rows;
+    QVariantList row;
+    while (cursor.next(row))
+        rows.append(row);
+    return rows;
+}
+
+}  // namespace
+
+class TestJetReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(QFile::exists(kUsers), qPrintable(kUsers)); }
+
+    void listsUserTablesOnly()
+    {
+        const JetReader reader(kUsers);
+        QCOMPARE(reader.tableNames(), QStringList{QStringLiteral("Users")});
+        QCOMPARE(reader.formatName(), QStringLiteral("Jet 4 (Access 2000-2003)"));
+        QVERIFY(JetReader::IsJetFile(kUsers));
+    }
+
+    void columns_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("yesNo");
+
+        QTest::newRow("long integer key") << 0 << "UserId" << int(ColumnKind::Integer) << false;
+        QTest::newRow("text") << 1 << "UserName" << int(ColumnKind::Text) << false;
+        QTest::newRow("second text") << 2 << "UserSex" << int(ColumnKind::Text) << false;
+        QTest::newRow("date") << 3 << "UserBirthday" << int(ColumnKind::Date) << false;
+        QTest::newRow("yes/no") << 4 << "UserMarried" << int(ColumnKind::Integer) << true;
+    }
+
+    void columns()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(bool, yesNo);
+        const std::unique_ptr<JetTable> table = JetReader(kUsers).table(QStringLiteral("users"));
+        QCOMPARE(table->columns().size(), 5);
+        const JetColumn& column = table->columns().at(position);
+        QCOMPARE(column.name, name);
+        QCOMPARE(int(column.kind), kind);
+        QCOMPARE(column.yesNo, yesNo);
+    }
+
+    void rows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QVariantList>("expected");
+
+        QTest::newRow("Latin text, yes") << 0
+                                         << QVariantList{1LL, QStringLiteral("Nuintun"), QStringLiteral("Male"),
+                                                         QDate(1989, 1, 25), true};
+        QTest::newRow("no") << 1
+                            << QVariantList{2LL, QStringLiteral("Angela"), QStringLiteral("Female"),
+                                            QDate(1988, 12, 18), false};
+        QTest::newRow("Chinese text") << 2
+                                      << QVariantList{3LL, QStringLiteral("张三"), QStringLiteral("男"),
+                                                      QDate(1986, 12, 18), true};
+    }
+
+    void rows()
+    {
+        QFETCH(int, row);
+        QFETCH(QVariantList, expected);
+        const std::unique_ptr<TableCursor> cursor = JetReader(kUsers).openTable(QStringLiteral("Users"));
+        QCOMPARE(cursor->rowCount(), 3);
+        const QList<QVariantList> rows = allRows(*cursor);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(row), expected);
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(rows.at(row).at(i).typeId(), expected.at(i).typeId());
+        // Rewound, the same rows again.
+        cursor->rewind();
+        QCOMPARE(allRows(*cursor), rows);
+    }
+
+    // Two values of the third row made null in a copy, through the row's null mask.
+    void nulls()
+    {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("nulls.mdb"));
+        QVERIFY(QFile::copy(kUsers, copy));
+        {
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(kThirdRowNullMask));
+            char mask = 0;
+            QVERIFY(file.getChar(&mask));
+            QCOMPARE(quint8(mask), quint8(0x1f));
+            QVERIFY(file.seek(kThirdRowNullMask));
+            QVERIFY(file.putChar(char(0x1f & ~0x0c)));  // UserSex and UserBirthday
+        }
+        const std::unique_ptr<TableCursor> cursor = JetReader(copy).openTable(QStringLiteral("Users"));
+        const QList<QVariantList> rows = allRows(*cursor);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[2].at(1), QVariant(QStringLiteral("张三")));
+        QVERIFY(rows[2].at(2).isNull());
+        QVERIFY(rows[2].at(3).isNull());
+        QCOMPARE(rows[2].at(4), QVariant(true));
+        QVERIFY(!rows[1].at(2).isNull());
+    }
+
+    void sourceStaysByteForByte()
+    {
+        const QByteArray before = digest(kUsers);
+        const QDateTime modified = QFileInfo(kUsers).lastModified();
+        {
+            const JetReader reader(kUsers);
+            JetTableSource source(kUsers, QStringLiteral("Users"));
+            QVariantList row;
+            int line = 0;
+            while (source.next(row, line)) {
+            }
+            allRows(*reader.openTable(QStringLiteral("Users")));
+        }
+        QCOMPARE(digest(kUsers), before);
+        QCOMPARE(QFileInfo(kUsers).lastModified(), modified);
+    }
+
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // empty with `folder`: a folder of that name
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("words");
+
+        QByteArray jet;
+        {
+            QFile file(kUsers);
+            if (file.open(QIODevice::ReadOnly))
+                jet = file.readAll();
+        }
+        QByteArray unknownVersion = jet;
+        unknownVersion[0x14] = char(0x20);
+
+        QTest::newRow("missing") << QByteArray() << false << DataErrors::FileNotFound << "Could not find";
+        QTest::newRow("folder") << QByteArray() << true << DataErrors::NotADatabase << "folder";
+        QTest::newRow("empty") << QByteArray("") << false << DataErrors::NotADatabase << "not an Access database";
+        QTest::newRow("SQLite") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0') << false
+                                << DataErrors::NotADatabase << "not an Access database";
+        QTest::newRow("text") << QByteArray("Name,Phone\nAnn,555\n") << false << DataErrors::NotADatabase
+                              << "not an Access database";
+        QTest::newRow("unknown version") << unknownVersion << false << DataErrors::NotADatabase << "cannot read";
+        QTest::newRow("cut short") << jet.left(200) << false << DataErrors::NotADatabase << "damaged";
+    }
+
+    void unreadableFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, folder);
+        QFETCH(int, number);
+        QFETCH(QString, words);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Contacts.mdb"));
+        if (folder)
+            QVERIFY(QDir().mkdir(path));
+        else if (!content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        try {
+            JetReader reader(path);
+            QFAIL("the file was read");
+        } catch (const DataError& error) {
+            QCOMPARE(error.number(), number);
+            QVERIFY2(error.description().contains(words), qPrintable(error.description()));
+        }
+        if (!folder && !content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
+    }
+
+    void unknownTable()
+    {
+        try {
+            JetReader(kUsers).table(QStringLiteral("Orders"));
+            QFAIL("a table that is not there was opened");
+        } catch (const DataError& error) {
+            QVERIFY(error.description().contains(QStringLiteral("no table named 'Orders'")));
+        }
+    }
+
+    void tableSource()
+    {
+        JetTableSource source(kUsers, QStringLiteral("Users"));
+        QCOMPARE(source.columnNames(), (QStringList{"UserId", "UserName", "UserSex", "UserBirthday", "UserMarried"}));
+        QCOMPARE(source.progressTotal(), 3);
+        QVariantList row;
+        int line = 0;
+        QList<int> lines;
+        while (source.next(row, line))
+            lines.append(line);
+        QCOMPARE(lines, (QList<int>{1, 2, 3}));
+        QCOMPARE(source.progressDone(), 3);
+        source.rewind();
+        QVERIFY(source.next(row, line));
+        QCOMPARE(line, 1);
+        QCOMPARE(row.at(1), QVariant(QStringLiteral("Nuintun")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJetReader)
+#include "tst_jet_reader.moc"
