@@ -8,6 +8,7 @@
 #include "formats/LegacyConversion.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 
@@ -25,6 +26,11 @@ int convert(const QString& from, const QString& path)
 {
     bool progressShown = false;
     try {
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+            throw DataError(DataErrors::AlreadyExists,
+                            QStringLiteral("'%1' exists already; an existing database is never overwritten. Move it "
+                                           "away or choose another name.")
+                                .arg(path));
         const JetReader reader(from);
         const LegacyConversionSummary summary =
             LegacyConversion::Convert(reader, path, [&](const LegacyConversionProgress& progress) {

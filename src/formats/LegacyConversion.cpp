@@ -77,6 +77,8 @@ public:
         // and no waiting for the disk until the end, where the whole file is flushed at once.
         exec("PRAGMA journal_mode = MEMORY");
         exec("PRAGMA synchronous = OFF");
+        // The call indexes take keys in no order; a larger cache writes each of their pages less often.
+        exec("PRAGMA cache_size = -65536");
         exec("PRAGMA foreign_keys = ON");
     }
     ~Target()
@@ -227,6 +229,13 @@ private:
         for (int i = 0; i < plan.targets.size(); ++i) {
             const int source = plan.sources[i];
             const QVariant raw = source >= 0 && source < row.size() ? row[source] : QVariant();
+            // The reader's own kinds pass as they are; everything else goes through the data layer's rules.
+            if ((plan.kinds[i] == ColumnKind::Integer && raw.typeId() == QMetaType::LongLong) ||
+                (plan.kinds[i] == ColumnKind::Text && raw.typeId() == QMetaType::QString &&
+                 !raw.toString().isEmpty())) {
+                result.append(raw);
+                continue;
+            }
             try {
                 result.append(ToColumnValue(plan.kinds[i], raw));
             } catch (const DataError& error) {
@@ -434,12 +443,6 @@ bool LegacyConversion::IsEarlierVersion(const TableDatabase& source)
 LegacyConversionSummary LegacyConversion::Convert(const TableDatabase& source, const QString& newPath,
                                                   const Progress& progress)
 {
-    for (const QString& table : {kContacts, kCalls, kContactTypes})
-        if (sourceName(source, table).isEmpty())
-            throw DataError(DataErrors::NotADatabase,
-                            QStringLiteral("This is not a database of an earlier version of Telvarin: it has no table "
-                                           "'%1' (it needs Contacts, Calls and Contact Types).")
-                                .arg(table));
     const QFileInfo target(newPath);
     if (target.exists() || target.isSymLink())
         throw DataError(DataErrors::AlreadyExists,
@@ -447,6 +450,12 @@ LegacyConversionSummary LegacyConversion::Convert(const TableDatabase& source, c
                                        "away or choose another name.")
                             .arg(newPath));
 
+    for (const QString& table : {kContacts, kCalls, kContactTypes})
+        if (sourceName(source, table).isEmpty())
+            throw DataError(DataErrors::NotADatabase,
+                            QStringLiteral("This is not a database of an earlier version of Telvarin: it has no table "
+                                           "'%1' (it needs Contacts, Calls and Contact Types).")
+                                .arg(table));
     const QString work = workPath(newPath);
     Schema::CreateDatabase(work, false);
     LegacyConversionSummary summary;
