@@ -94,8 +94,12 @@ JetTable::JetTable(const QString& path, const QString& table) : m_handle(std::ma
             QStringLiteral("The table '%1' of '%2' could not be read: the file may be damaged.").arg(table, path));
     m_name = QString::fromUtf8(entry->object_name);
     m_jet3 = m_handle->isJet3();
-    if (m_jet3)
+    if (m_jet3) {
         m_jet3Text = QStringDecoder(windowsCodePage(m_handle->get()->f->code_page).toLatin1().constData());
+        // Without the code page in Qt's converters, Latin-1 at least keeps the letters of Western texts.
+        if (!m_jet3Text.isValid())
+            m_jet3Text = QStringDecoder(QStringConverter::Latin1);
+    }
 
     for (guint i = 0; i < m_table->num_cols; ++i) {
         auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, i));
