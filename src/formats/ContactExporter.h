@@ -15,7 +15,8 @@ class Connection;
 //    contact type), and Telvarin's fields that vCard has no property for (WorkExtension, Region,
 //    Dear, ReferredBy, …) as X-TELVARIN-<Column>, so nothing is lost between two Telvarins; PRODID
 //    names Telvarin, so its reader takes phones exactly as written;
-//  - CSV: UTF-8, a header of ContactFields::all(), RFC 4180 quoting, CRLF line ends; ContactType
+//  - CSV: UTF-8 with a byte-order mark (spreadsheets read it as UTF-8 only with one), a header of ContactFields::all(),
+//  RFC 4180 quoting, CRLF line ends; ContactType
 //    holds the type's name, Birthdate yyyy-MM-dd.
 // The file is written under a temporary name beside the target and renamed into place when
 // complete: a failed or cancelled export never leaves half a file, nor touches an existing one.

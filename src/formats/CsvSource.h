@@ -7,7 +7,8 @@
 // A CSV (or tab-separated) file as RFC 4180 writes it: fields in double quotes may hold the
 // separator, doubled quotes and line breaks; lines end in CRLF, LF or CR. The first row is the
 // header. The separator is the one of comma, semicolon and tab that the header line holds most of
-// outside quotes (comma when it holds none). Text is UTF-8 with or without a byte-order mark; a file
+// outside quotes (a tie goes to tab; comma when it holds none), or the one a spreadsheet's hint line
+// "sep=;" names. Text is UTF-8 with or without a byte-order mark (UTF-16 with its mark too); a file
 // that is not valid UTF-8 is read as Windows-1252 and notes() says so. A row with more fields than
 // the header is a FormatError naming its line; a shorter row gets nulls for the missing fields;
 // blank lines are skipped.

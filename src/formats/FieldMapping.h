@@ -13,7 +13,7 @@
 class FieldMapping {
 public:
     FieldMapping() = default;
-    explicit FieldMapping(int columnCount);
+    explicit FieldMapping(int columnCount);  // every column: none
 
     // Pre-fills by header name, letter case, blanks and punctuation ignored: Telvarin's own column
     // names, the field captions in use (`captions`: the 28 caption texts by slot as the main window
@@ -28,11 +28,15 @@ public:
     // Throws std::invalid_argument for a name that is no field or a column out of range.
     void setField(int column, const QString& field);
     const QStringList& fields() const { return m_fields; }
+    // The source's column names, as guess() was given them (named in warnings).
+    const QStringList& columnNames() const { return m_columnNames; }
+    void setColumnNames(const QStringList& names) { m_columnNames = names; }
 
     // One row as a contact: several columns of one field join (lines for Address and Notes, a
-    // blank otherwise); dates are read from QDate values or from text (yyyy-MM-dd, yyyyMMdd, with a
-    // time or not, d/M/yyyy, d.M.yyyy; day first unless only month first makes sense); a value that
-    // is no date leaves the field empty and adds a warning with the line.
+    // blank otherwise); a list of categories gives its first ("Business;Friends" → Business), a
+    // column named ContactType its whole text; dates are read from QDate values or from text (yyyy-MM-dd, yyyyMMdd,
+    // with a time or not, d/M/yyyy, d.M.yyyy; day first unless only month first makes sense); a value that is no date
+    // leaves the field empty and adds a warning with the line.
     ContactRecord record(const QVariantList& row, int line, ImportWarnings& warnings) const;
 
     // Every row of `source` from its first, as contacts. Throws FormatError for an unreadable row.
@@ -40,4 +44,5 @@ public:
 
 private:
     QStringList m_fields;
+    QStringList m_columnNames;
 };

@@ -1,33 +1,100 @@
 #include "VCardLine.h"
 
-#include "FormatError.h"
-
-QStringList VCardLine::parameter(const QString&) const
+QStringList VCardLine::parameter(const QString& name) const
 {
-    throw FormatError(0, QStringLiteral("not implemented yet"));
+    QStringList values;
+    for (const VCardParameter& parameter : parameters)
+        if (parameter.name.compare(name, Qt::CaseInsensitive) == 0)
+            values += parameter.values;
+    return values;
 }
 
-bool VCardLine::hasType(const QString&) const
+bool VCardLine::hasType(const QString& type) const
 {
-    throw FormatError(0, QStringLiteral("not implemented yet"));
+    for (const VCardParameter& parameter : parameters)
+        if (parameter.name == QLatin1String("TYPE"))
+            for (const QString& value : parameter.values)
+                if (value.compare(type, Qt::CaseInsensitive) == 0)
+                    return true;
+    return false;
 }
 
-QStringList VCardLine::splitValue(QChar) const
+QStringList VCardLine::splitValue(QChar separator) const
 {
-    throw FormatError(0, QStringLiteral("not implemented yet"));
+    QStringList parts;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == u'\\') {
+            ++i;  // the escaped character never separates
+            continue;
+        }
+        if (value[i] == separator) {
+            parts.append(VCardText::unescape(QStringView(value).mid(start, i - start)));
+            start = i + 1;
+        }
+    }
+    parts.append(VCardText::unescape(QStringView(value).mid(start)));
+    return parts;
 }
 
 QString VCardLine::text() const
 {
-    throw FormatError(0, QStringLiteral("not implemented yet"));
+    return VCardText::unescape(value);
 }
 
-QString VCardText::unescape(QStringView)
+namespace VCardText {
+
+QString unescape(QStringView text)
 {
-    throw FormatError(0, QStringLiteral("not implemented yet"));
+    if (!text.contains(u'\\'))
+        return text.toString();
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\\' || i + 1 == text.size()) {
+            result.append(c);
+            continue;
+        }
+        const QChar next = text[++i];
+        if (next == u'n' || next == u'N')
+            result.append(u'\n');
+        else
+            result.append(next);  // \, \; \: \\ and any stray escape: the character itself
+    }
+    return result;
 }
 
-QString VCardText::escape(const QString&)
+QString escape(const QString& text)
 {
-    throw FormatError(0, QStringLiteral("not implemented yet"));
+    QString result;
+    result.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        switch (c.unicode()) {
+            case u'\\':
+                result += QLatin1String("\\\\");
+                break;
+            case u',':
+                result += QLatin1String("\\,");
+                break;
+            case u';':
+                result += QLatin1String("\\;");
+                break;
+            case u'\r':
+                // CRLF and a lone CR are one line break each.
+                if (i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+                result += QLatin1String("\\n");
+                break;
+            case u'\n':
+                result += QLatin1String("\\n");
+                break;
+            default:
+                result += c;
+        }
+    }
+    return result;
 }
+
+}  // namespace VCardText

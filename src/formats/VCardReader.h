@@ -48,4 +48,6 @@ public:
 private:
     VCardLineReader m_lines;
     bool m_skipping = false;  // after a broken card: until the next BEGIN:VCARD
+    int m_pendingBegin = 0;   // the line of a BEGIN:VCARD read but not yet begun
+    int m_cards = 0;
 };
