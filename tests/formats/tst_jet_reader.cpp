@@ -240,6 +240,31 @@ private slots:
         QCOMPARE(line, 1);
         QCOMPARE(row.at(1), QVariant(QStringLiteral("Nuintun")));
     }
+
+    // The table stored as contacts, as a CSV file's rows would be.
+    void importsTable()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Contacts.mdb"));
+        Schema::CreateDatabase(path, false);
+        JetTableSource source(kUsers, QStringLiteral("Users"));
+        FieldMapping mapping(5);
+        mapping.setField(1, QStringLiteral("FirstName"));
+        mapping.setField(3, QStringLiteral("Birthdate"));
+        ImportSummary summary;
+        {
+            Connection connection;
+            connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+            summary = ContactImporter(connection).importTable(source, mapping);
+            QSqlQuery query(connection.database());
+            QVERIFY(query.exec(QStringLiteral("SELECT FirstName, Birthdate FROM Contacts ORDER BY Birthdate")));
+            QStringList stored;
+            while (query.next())
+                stored.append(query.value(0).toString() + u'|' + query.value(1).toString());
+            QCOMPARE(stored, (QStringList{"张三|1986-12-18", "Angela|1988-12-18", "Nuintun|1989-01-25"}));
+        }
+        QCOMPARE(summary.imported, 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestJetReader)
