@@ -29,6 +29,18 @@ QByteArray digest(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 QList<QVariantList> allRows(TableCursor& cursor)
 {
     QList<QVariantList> rows;
@@ -46,12 +58,37 @@ class TestJetReader : public QObject {
 private slots:
     void initTestCase() { QVERIFY2(QFile::exists(kUsers), qPrintable(kUsers)); }
 
+    // The committed file, and a copy whose first page names the ACE engine (Access 2007): the
+    // library reads ACE's pages as Jet 4's.
+    void listsUserTablesOnly_data()
+    {
+        QTest::addColumn<QByteArray>("engine");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("formatName");
+        QTest::newRow("Jet 4") << QByteArray("Standard Jet DB") << 1 << "Jet 4 (Access 2000-2003)";
+        QTest::newRow("ACE 12") << QByteArray("Standard ACE DB") << 2 << "ACE 12 (Access 2007)";
+    }
+
     void listsUserTablesOnly()
     {
-        const JetReader reader(kUsers);
+        QFETCH(QByteArray, engine);
+        QFETCH(int, version);
+        QFETCH(QString, formatName);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("copy.accdb"));
+        QByteArray bytes = readAll(kUsers);
+        bytes.replace(4, engine.size(), engine);
+        bytes[0x14] = char(version);
+        QVERIFY(writeAll(path, bytes));
+
+        const JetReader reader(path);
         QCOMPARE(reader.tableNames(), QStringList{QStringLiteral("Users")});
-        QCOMPARE(reader.formatName(), QStringLiteral("Jet 4 (Access 2000-2003)"));
-        QVERIFY(JetReader::IsJetFile(kUsers));
+        QCOMPARE(reader.formatName(), formatName);
+        QVERIFY(JetReader::IsJetFile(path));
+        const std::unique_ptr<TableCursor> cursor = reader.openTable(QStringLiteral("Users"));
+        const QList<QVariantList> rows = allRows(*cursor);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(2).at(1), QVariant(QStringLiteral("张三")));
     }
 
     void columns_data()
@@ -164,14 +201,12 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("words");
 
-        QByteArray jet;
-        {
-            QFile file(kUsers);
-            if (file.open(QIODevice::ReadOnly))
-                jet = file.readAll();
-        }
+        const QByteArray jet = readAll(kUsers);
         QByteArray unknownVersion = jet;
         unknownVersion[0x14] = char(0x20);
+        // Jet 3's pages are half the size: the list of tables is not where the header says.
+        QByteArray wrongVersion = jet;
+        wrongVersion[0x14] = char(0);
 
         QTest::newRow("missing") << QByteArray() << false << DataErrors::FileNotFound << "Could not find";
         QTest::newRow("folder") << QByteArray() << true << DataErrors::NotADatabase << "folder";
@@ -182,6 +217,7 @@ private slots:
                               << "not an Access database";
         QTest::newRow("unknown version") << unknownVersion << false << DataErrors::NotADatabase << "cannot read";
         QTest::newRow("cut short") << jet.left(200) << false << DataErrors::NotADatabase << "damaged";
+        QTest::newRow("Jet 3 header on Jet 4 pages") << wrongVersion << false << DataErrors::NotADatabase << "damaged";
     }
 
     void unreadableFiles()
