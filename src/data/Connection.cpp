@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -127,6 +128,13 @@ std::optional<QByteArray> readFileHeader(const QString& path, QString* error)
 // Connections still open when the application object goes away. The program keeps its shared
 // connections in globals, which C++ destroys after Qt's SQL registry: closing them any later
 // would touch freed memory.
+// Imports and exports open connections of their own on worker threads.
+std::mutex& openConnectionsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::set<Connection*>& openConnections()
 {
     static std::set<Connection*> connections;
@@ -135,7 +143,11 @@ std::set<Connection*>& openConnections()
 
 void closeOpenConnections()
 {
-    const std::set<Connection*> connections = openConnections();
+    std::set<Connection*> connections;
+    {
+        const std::lock_guard guard(openConnectionsLock());
+        connections = openConnections();
+    }
     for (Connection* connection : connections)
         connection->close();
 }
@@ -189,6 +201,7 @@ void Connection::open(const QString& connectionText)
         return true;
     }();
     Q_UNUSED(closingAtExit);
+    const std::lock_guard guard(openConnectionsLock());
     openConnections().insert(this);
 }
 
@@ -264,7 +277,10 @@ void Connection::openFile()
 
 void Connection::close()
 {
-    openConnections().erase(this);
+    {
+        const std::lock_guard guard(openConnectionsLock());
+        openConnections().erase(this);
+    }
     if (m_name.isEmpty())
         return;
     if (m_db.isOpen())

@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -68,8 +69,10 @@ Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(
         source->onError = [this](const QString& text) { showDataError(text); };
 
     createControls();
+    createMenuBar();
     setTabOrders();
-    resize(twipsToPixels(10800, this), twipsToPixels(10410, this));
+    // The menu bar sits above the record form, whose area keeps its size: the window grows by the bar.
+    resize(twipsToPixels(10800, this), twipsToPixels(10410, this) + MenuBar->sizeHint().height());
 }
 
 // The shared record sets live as long as the window that opened them: released here, while the
@@ -188,11 +191,7 @@ QPushButton* Form1::createButton(int index, const QString& caption)
     button->setAccessibleDescription(QStringLiteral("PushButton1_%1").arg(index));
     button->setFont(arialBold(11.25));
     button->setAutoDefault(true);  // Enter presses the button that has the focus
-    connect(button, &QPushButton::clicked, this, [this, index] {
-        // The command works on the contact as typed; text that cannot go into it stops the command.
-        if (commitTypedText())
-            PushButton1_Click(index);
-    });
+    connect(button, &QPushButton::clicked, this, [this, index] { RunCommand(index); });
     PushButton1[index] = button;
     return button;
 }
