@@ -74,6 +74,20 @@ ColumnKind kindOf(int jetType)
     }
 }
 
+// "Short Time", "Medium Time", "Long Time", or a format of hours and minutes without day or year.
+bool isTimeFormat(const QString& format)
+{
+    const QString lower = format.toLower();
+    return lower.endsWith(QLatin1String(" time")) ||
+           (!lower.isEmpty() && !lower.contains(u'd') && !lower.contains(u'y') && lower.contains(u'h'));
+}
+
+bool isDateFormat(const QString& format)
+{
+    const QString lower = format.toLower();
+    return lower.endsWith(QLatin1String(" date")) && lower != QLatin1String("general date");
+}
+
 QString windowsCodePage(int codePage)
 {
     static const QList<int> known = {874, 932, 936, 949, 950, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258};
@@ -111,18 +125,8 @@ JetTable::JetTable(const QString& path, const QString& table) : m_handle(std::ma
         column.yesNo = col->col_type == MDB_BOOL;
         if (const char* format = mdb_col_get_prop(col, "Format"))
             column.format = QString::fromUtf8(format);
-        DateStyle style = DateStyle::General;
-        if (col->col_type == MDB_DATETIME) {
-            const QString format = column.format.toLower();
-            if (format.endsWith(QLatin1String(" time")) ||
-                (!format.isEmpty() && !format.contains(u'd') && !format.contains(u'y') && format.contains(u'h')))
-                style = DateStyle::TimeOnly;
-            else if (format.endsWith(QLatin1String(" date")) && format != QLatin1String("general date"))
-                style = DateStyle::DateOnly;
-            if (style == DateStyle::TimeOnly)
-                column.kind = ColumnKind::Time;
-        }
-        m_dateStyles.push_back(style);
+        if (col->col_type == MDB_DATETIME && isTimeFormat(column.format))
+            column.kind = ColumnKind::Time;
         m_columns.append(column);
     }
     mdb_rewind_table(m_table);
@@ -202,38 +206,8 @@ QVariant JetTable::value(int column)
             const double value = number.toDouble(&ok);
             return ok ? QVariant(value) : QVariant(number);
         }
-        case MDB_DATETIME: {
-            // Days since 1899-12-30; the fraction is the time of day, also for days before then.
-            const double stored = readDouble(page, start);
-            if (!std::isfinite(stored) || stored < -657434.0 || stored >= 2958466.0)
-                return QVariant();
-            double whole = std::trunc(stored);
-            qint64 days = qint64(whole);
-            qint64 seconds = std::llround(std::fabs(stored - whole) * 86400.0);
-            if (seconds >= 86400) {
-                seconds -= 86400;
-                ++days;
-            }
-            const QDate date = QDate(1899, 12, 30).addDays(days);
-            const QTime time = QTime(0, 0).addSecs(int(seconds));
-            switch (m_dateStyles[size_t(column)]) {
-                case DateStyle::TimeOnly:
-                    if (days == 0)
-                        return time;
-                    break;
-                case DateStyle::DateOnly:
-                    if (seconds == 0)
-                        return date;
-                    break;
-                case DateStyle::General:
-                    if (seconds == 0)
-                        return date;
-                    if (days == 0)
-                        return time;
-                    break;
-            }
-            return QDateTime(date, time);
-        }
+        case MDB_DATETIME:
+            return DateValue(readDouble(page, start), m_columns[column].format);
         case MDB_TEXT: {
             const QString value = text(reinterpret_cast<const char*>(page) + start, size);
             return value.isEmpty() ? QVariant() : QVariant(value);
@@ -256,6 +230,41 @@ QVariant JetTable::value(int column)
         default:
             return QVariant();
     }
+}
+
+QVariant JetTable::DateValue(double stored, const QString& format)
+{
+    // Days since 1899-12-30; the fraction is the time of day, also for days before then. Outside
+    // the years 100 to 9999 it is no date at all.
+    if (!std::isfinite(stored) || stored < -657434.0 || stored >= 2958466.0)
+        return QVariant();
+    const double whole = std::trunc(stored);
+    qint64 days = qint64(whole);
+    qint64 seconds = std::llround(std::fabs(stored - whole) * 86400.0);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        ++days;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(days);
+    const QTime time = QTime(0, 0).addSecs(int(seconds));
+    if (isTimeFormat(format)) {
+        if (days == 0)
+            return time;
+    } else if (isDateFormat(format)) {
+        if (seconds == 0)
+            return date;
+    } else {
+        if (seconds == 0)
+            return date;
+        if (days == 0)
+            return time;
+    }
+    // Jet keeps no time zone. The hour skipped when clocks go forward does not exist in local time
+    // and would move; such a value keeps its digits as UTC instead.
+    const QDateTime local(date, time);
+    if (local.date() == date && local.time() == time)
+        return local;
+    return QDateTime(date, time, Qt::UTC);
 }
 
 // The bytes of a Memo or OLE value: kept in the row itself, on one page of its own, or spread over

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringDecoder>
 #include <memory>
-#include <vector>
 
 class JetHandle;
 struct S_MdbTableDef;
@@ -37,14 +36,18 @@ public:
     const QString& name() const { return m_name; }
     const QList<JetColumn>& columns() const { return m_columns; }
 
+    // A stored date (days since 1899-12-30, the fraction the time of day) as QDate when it has no
+    // time, QTime when it has no day and the column shows times (or any time on 1899-12-30 for a
+    // column of no particular format), QDateTime otherwise; null out of Jet's range. `format` is the
+    // column's display format.
+    static QVariant DateValue(double stored, const QString& format);
+
     QStringList columnNames() const override;
     bool next(QVariantList& row) override;
     void rewind() override;
     qint64 rowCount() const override;
 
 private:
-    enum class DateStyle : quint8 { General, DateOnly, TimeOnly };
-
     QVariant value(int column);
     QByteArray longValue(int start, int size) const;
     QString text(const char* bytes, int size);
@@ -53,7 +56,6 @@ private:
     S_MdbTableDef* m_table = nullptr;
     QString m_name;
     QList<JetColumn> m_columns;
-    std::vector<DateStyle> m_dateStyles;
     QStringDecoder m_jet3Text;
     bool m_jet3 = false;
 };

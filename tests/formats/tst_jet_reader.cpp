@@ -151,6 +151,44 @@ private slots:
         QCOMPARE(allRows(*cursor), rows);
     }
 
+    // Jet's dates are days since 1899-12-30 with the time of day as the fraction.
+    void dateValues_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariant>("expected");
+
+        QTest::newRow("a date") << 36526.0 << "" << QVariant(QDate(2000, 1, 1));
+        QTest::newRow("a time of day alone") << 0.5625 << "" << QVariant(QTime(13, 30));
+        QTest::newRow("date and time") << 36526.75 << "" << QVariant(QDateTime(QDate(2000, 1, 1), QTime(18, 0)));
+        QTest::newRow("seconds rounded from the fraction")
+            << 36526.0 + (10 * 3600 + 5 * 60 + 7) / 86400.0 << "General Date"
+            << QVariant(QDateTime(QDate(2000, 1, 1), QTime(10, 5, 7)));
+        QTest::newRow("a hair before midnight is the next day") << 36526.9999999 << "" << QVariant(QDate(2000, 1, 2));
+        QTest::newRow("before 1899-12-30 the fraction still counts forward")
+            << -1.25 << "" << QVariant(QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+        QTest::newRow("day nought is a date in a date column") << 0.0 << "" << QVariant(QDate(1899, 12, 30));
+        QTest::newRow("and midnight in a time column") << 0.0 << "Medium Time" << QVariant(QTime(0, 0));
+        QTest::newRow("a time column holding a whole date")
+            << 36526.25 << "Short Time" << QVariant(QDateTime(QDate(2000, 1, 1), QTime(6, 0)));
+        QTest::newRow("a date column holding a time")
+            << 36526.25 << "Short Date" << QVariant(QDateTime(QDate(2000, 1, 1), QTime(6, 0)));
+        QTest::newRow("a custom time format") << 0.75 << "hh:nn" << QVariant(QTime(18, 0));
+        QTest::newRow("the last day Jet knows") << 2958465.0 << "" << QVariant(QDate(9999, 12, 31));
+        QTest::newRow("beyond it, nothing") << 2958466.0 << "" << QVariant();
+        QTest::newRow("not a number") << std::nan("") << "" << QVariant();
+    }
+
+    void dateValues()
+    {
+        QFETCH(double, stored);
+        QFETCH(QString, format);
+        QFETCH(QVariant, expected);
+        const QVariant value = JetTable::DateValue(stored, format);
+        QCOMPARE(value.typeId(), expected.typeId());
+        QCOMPARE(value, expected);
+    }
+
     // Two values of the third row made null in a copy, through the row's null mask.
     void nulls()
     {
