@@ -313,14 +313,20 @@ QString JetTable::text(const char* bytes, int size)
 {
     if (m_jet3)
         return m_jet3Text.decode(QByteArrayView(bytes, size));
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes);
+    return Jet4Text(QByteArrayView(bytes, size));
+}
+
+QString JetTable::Jet4Text(QByteArrayView bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
     QString result;
     // Compressed Unicode: FF FE, then runs of one byte per character (Latin-1) and of two bytes per
     // character (UTF-16LE), each 00 byte switching between the two; the first run is one byte each.
     if (size >= 2 && data[0] == 0xff && data[1] == 0xfe) {
         result.reserve(size);
         bool compressed = true;
-        for (int i = 2; i < size;) {
+        for (qsizetype i = 2; i < size;) {
             if (data[i] == 0) {
                 compressed = !compressed;
                 ++i;
@@ -337,7 +343,7 @@ QString JetTable::text(const char* bytes, int size)
         return result;
     }
     result.resize(size / 2);
-    for (int i = 0; i + 1 < size; i += 2)
+    for (qsizetype i = 0; i + 1 < size; i += 2)
         result[i / 2] = QChar(char16_t(data[i] | (data[i + 1] << 8)));
     return result;
 }

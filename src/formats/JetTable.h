@@ -42,6 +42,9 @@ public:
     // column's display format.
     static QVariant DateValue(double stored, const QString& format);
 
+    // A text of a Jet 4 or ACE file: UTF-16LE, or compressed Unicode (FF FE first).
+    static QString Jet4Text(QByteArrayView bytes);
+
     QStringList columnNames() const override;
     bool next(QVariantList& row) override;
     void rewind() override;

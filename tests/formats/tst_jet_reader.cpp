@@ -189,6 +189,29 @@ private slots:
         QCOMPARE(value, expected);
     }
 
+    void texts_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("UTF-16") << QByteArray("\x20\x5f\x09\x4e", 4) << "张三";
+        const QByteArray compressed("\xff\xfe", 2);
+        QTest::newRow("compressed") << compressed + "Ann"
+                                    << "Ann";
+        QTest::newRow("compressed, a run of UTF-16 in the middle")
+            << compressed + QByteArray("A\x00\x20\x5f\x00", 5) + "B"
+            << "A张B";
+        QTest::newRow("compressed Latin-1 letters") << compressed + "Z\xf6\xeb"
+                                                    << "Zöë";
+        QTest::newRow("an odd last byte is dropped") << QByteArray("A\x00\x42", 3) << "A";
+    }
+
+    void texts()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, expected);
+        QCOMPARE(JetTable::Jet4Text(stored), expected);
+    }
+
     // Two values of the third row made null in a copy, through the row's null mask.
     void nulls()
     {
