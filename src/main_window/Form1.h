@@ -140,7 +140,8 @@ private:
     // Form1Transfer.cpp
     void storeEditedContact();
     std::unique_ptr<ImportJob> prepareVCardImport(const QString& path);
-    std::unique_ptr<ImportJob> prepareTableImport(const QString& path);
+    std::unique_ptr<ImportJob> prepareTableImport(const QString& path, const QString& table = QString());
+    std::unique_ptr<ImportJob> prepareDatabaseImport(const QString& path);
     void runImport(ImportJob& job, const QString& fileName);
     void showImportedContacts();
     // Runs `work` on a worker thread, the window answering meanwhile, with a progress window for

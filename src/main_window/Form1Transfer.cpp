@@ -3,6 +3,7 @@
 #include "FieldCaptions.h"
 #include "Form1.h"
 #include "ImportJob.h"
+#include "JetTableDialog.h"
 
 #include "app/ErrorTrap.h"
 #include "app/Services.h"
@@ -12,6 +13,7 @@
 #include "formats/ContactExporter.h"
 #include "formats/ContactFields.h"
 #include "formats/FormatError.h"
+#include "formats/JetReader.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -72,11 +74,15 @@ void Form1::mnuImport_Click()
         case ImportJob::Table:
             job = prepareTableImport(path);
             break;
+        case ImportJob::Database:
+            job = prepareDatabaseImport(path);
+            break;
         case ImportJob::Unknown:
             m_services.message(
                 this, MessageRequest::Refusal(
-                          QStringLiteral("Telvarin cannot import %1.\r\n\r\nIt imports vCard files (.vcf) and CSV or "
-                                         "tab-separated files (.csv, .tsv, .txt).")
+                          QStringLiteral("Telvarin cannot import %1.\r\n\r\nIt imports vCard files (.vcf), CSV or "
+                                         "tab-separated files (.csv, .tsv, .txt) and tables of Access databases "
+                                         "(.mdb, .accdb).")
                               .arg(displayName(path))));
             return;
     }
@@ -97,13 +103,41 @@ std::unique_ptr<ImportJob> Form1::prepareVCardImport(const QString& path)
     return job;
 }
 
-std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path)
+// An Access database holds several tables: the user picks one, whose rows then go through the mapping
+// window as a CSV file's would.
+std::unique_ptr<ImportJob> Form1::prepareDatabaseImport(const QString& path)
+{
+    QList<JetTableDialog::Table> tables;
+    try {
+        const JetReader reader(path);
+        for (const QString& name : reader.tableNames())
+            tables.append({name, reader.table(name)->rowCount()});
+    } catch (const DataError& error) {
+        m_services.message(
+            this, MessageRequest::Refusal(
+                      QStringLiteral("%1 cannot be imported:\r\n%2").arg(displayName(path), error.description())));
+        return {};
+    }
+    if (tables.isEmpty()) {
+        m_services.message(
+            this, MessageRequest::Refusal(QStringLiteral("%1 has no tables to import.").arg(displayName(path))));
+        return {};
+    }
+    JetTableDialog dialog(QFileInfo(path).fileName(), tables, this);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    showModal(dialog);
+    if (dialog.result() != QDialog::Accepted || dialog.chosenTable().isEmpty())
+        return {};
+    return prepareTableImport(path, dialog.chosenTable());
+}
+
+std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const QString& table)
 {
     std::shared_ptr<TableSource> source;
     QStringList headers;
     QList<QStringList> preview;
     try {
-        source = ImportJob::openTable(path);
+        source = ImportJob::openTable(path, table);
         headers = source->columnNames();
         QVariantList row;
         int line = 0;
@@ -140,7 +174,9 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path)
     }
     const FieldMapping guessed = FieldMapping::guess(headers, captions);
 
-    ColumnMappingDialog dialog(QFileInfo(path).fileName(), headers, preview, fields, guessed.fields(), this);
+    const QString shownName = table.isEmpty() ? QFileInfo(path).fileName()
+                                              : QStringLiteral("%1, table %2").arg(QFileInfo(path).fileName(), table);
+    ColumnMappingDialog dialog(shownName, headers, preview, fields, guessed.fields(), this);
     dialog.setWindowModality(Qt::ApplicationModal);
     showModal(dialog);
     if (dialog.result() != QDialog::Accepted)

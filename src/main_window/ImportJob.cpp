@@ -1,9 +1,12 @@
 #include "ImportJob.h"
 
 #include "data/Access1.h"
+#include "data/DataError.h"
 #include "formats/ContactImporter.h"
 #include "formats/CsvSource.h"
 #include "formats/FormatError.h"
+#include "formats/JetTableSource.h"
+#include "formats/VCardReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +20,28 @@ ImportJob::Kind ImportJob::kindOf(const QString& path)
         return VCard;
     if (ending == QLatin1String("csv") || ending == QLatin1String("tsv") || ending == QLatin1String("txt"))
         return Table;
+    if (ending == QLatin1String("mdb") || ending == QLatin1String("accdb"))
+        return Database;
     return Unknown;
 }
 
 QStringList ImportJob::fileFilters()
 {
-    return {QStringLiteral("Contact files (*.vcf *.vcard *.csv *.tsv *.txt)"),
+    return {QStringLiteral("Contact files (*.vcf *.vcard *.csv *.tsv *.txt *.mdb *.accdb)"),
             QStringLiteral("vCard files (*.vcf *.vcard)"),
-            QStringLiteral("CSV and tab-separated files (*.csv *.tsv *.txt)"), QStringLiteral("All files (*)")};
+            QStringLiteral("CSV and tab-separated files (*.csv *.tsv *.txt)"),
+            QStringLiteral("Access databases (*.mdb *.accdb)"), QStringLiteral("All files (*)")};
 }
 
-std::unique_ptr<TableSource> ImportJob::openTable(const QString& path)
+std::unique_ptr<TableSource> ImportJob::openTable(const QString& path, const QString& table)
 {
-    return std::make_unique<CsvSource>(CsvSource::fromFile(path));
+    if (kindOf(path) != Database)
+        return std::make_unique<CsvSource>(CsvSource::fromFile(path));
+    try {
+        return std::make_unique<JetTableSource>(path, table);
+    } catch (const DataError& error) {
+        throw FormatError(0, error.description());
+    }
 }
 
 ImportJob ImportJob::vCards(const QString& path)

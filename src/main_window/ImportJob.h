@@ -36,12 +36,13 @@ struct JobProgress {
 // tables, its source to openTable().
 class ImportJob {
 public:
-    enum Kind { Unknown, VCard, Table };
+    enum Kind { Unknown, VCard, Table, Database };  // Database: an Access file, one of its tables at a time
     static Kind kindOf(const QString& path);
     // For the file dialog: every importable kind first, then each kind on its own.
     static QStringList fileFilters();
-    // The rows of a table file, for the mapping window and then the import. Throws FormatError.
-    static std::unique_ptr<TableSource> openTable(const QString& path);
+    // The rows of a table file, or of the table of that name in an Access database, for the mapping
+    // window and then the import. Throws FormatError.
+    static std::unique_ptr<TableSource> openTable(const QString& path, const QString& table = QString());
 
     static ImportJob vCards(const QString& path);
     static ImportJob table(std::shared_ptr<TableSource> source, const FieldMapping& mapping);
