@@ -1,3 +1,5 @@
+#include "app/AppSettings.h"
+#include "app/LegacyStartup.h"
 #include "app/ServerLogin.h"
 #include "app/Services.h"
 #include "app/TelvarinApplication.h"
@@ -14,6 +16,11 @@ int main(int argc, char** argv)
 
     Services services = Services::real();
     Access1::setProgramFolder(services.programFolder());
+    // The earlier version's database is converted when the user agrees; otherwise the load below
+    // refuses it as any file that is not a Telvarin database. A program working on a server leaves
+    // the file alone.
+    if (AppSettings::DatabaseServer().isEmpty())
+        LegacyStartup(services).offerConversion();
 
     Form1 form(services);
     try {

@@ -86,7 +86,8 @@ QString Backend::describeDeleteRefusal(const QString& sql, const QVariantList& b
         }
         for (const QString& child : order)
             if (counts.value(child) > 0)
-                parts.append(QStringLiteral("%1 %2").arg(counts.value(child)).arg(rowNoun(child, counts.value(child))));
+                parts.append(QStringLiteral("%1 %2").arg(QString::number(counts.value(child)),
+                                                         rowNoun(child, counts.value(child))));
     } catch (const DataError&) {
         return fallback;
     }

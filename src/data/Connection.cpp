@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <atomic>
 #include <cstdlib>
+#include <mutex>
 #include <set>
 
 namespace {
@@ -35,20 +36,50 @@ QString unquote(const QString& value)
     return value;
 }
 
-// "key=value;key=value;…" with keys in any letter case. A piece without "=" belongs to the value
-// before it: a folder name may hold a semicolon.
+// The keys a connection text may hold, those of the other common providers included. Anything else
+// after "Data Source=" is part of the path.
+bool isConnectionKey(const QString& key)
+{
+    static const QStringList keys = {QStringLiteral("provider"),
+                                     QStringLiteral("data provider"),
+                                     QStringLiteral("data source"),
+                                     QStringLiteral("persist security info"),
+                                     QStringLiteral("user id"),
+                                     QStringLiteral("uid"),
+                                     QStringLiteral("password"),
+                                     QStringLiteral("pwd"),
+                                     QStringLiteral("mode"),
+                                     QStringLiteral("extended properties"),
+                                     QStringLiteral("locale identifier"),
+                                     QStringLiteral("initial catalog"),
+                                     QStringLiteral("database"),
+                                     QStringLiteral("server"),
+                                     QStringLiteral("host"),
+                                     QStringLiteral("port"),
+                                     QStringLiteral("dsn"),
+                                     QStringLiteral("driver"),
+                                     QStringLiteral("integrated security"),
+                                     QStringLiteral("sslmode"),
+                                     QStringLiteral("connect timeout"),
+                                     QStringLiteral("application name")};
+    return keys.contains(key) || key.startsWith(QLatin1String("jet oledb:"));
+}
+
+// "key=value;key=value;…" with keys in any letter case. A folder name may hold a semicolon, even
+// followed by "=" ("/data/a;b=c/"): a piece that does not start with a known key belongs to the
+// value before it.
 ConnectionText parseConnectionText(const QString& text)
 {
     ConnectionText parsed;
     QString* last = nullptr;
     for (const QString& piece : text.split(u';')) {
         const int equals = piece.indexOf(u'=');
-        if (equals < 0) {
-            if (last && !piece.trimmed().isEmpty())
+        const QString key = equals < 0 ? QString() : normaliseKey(piece.left(equals));
+        if (!isConnectionKey(key)) {
+            if (last && (!piece.trimmed().isEmpty() || equals >= 0))
                 *last += u';' + piece;
             continue;
         }
-        const QString key = normaliseKey(piece.left(equals));
         const QString value = piece.mid(equals + 1);
         last = nullptr;
         if (key == u"provider") {
@@ -74,6 +105,13 @@ bool isKnownProvider(const QString& provider)
 // Connections still open when the application object goes away. The program keeps its shared
 // connections in globals, which C++ destroys after Qt's SQL registry: closing them any later
 // would touch freed memory.
+// Imports and exports open connections of their own on worker threads.
+std::mutex& openConnectionsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::set<Connection*>& openConnections()
 {
     static std::set<Connection*> connections;
@@ -82,7 +120,11 @@ std::set<Connection*>& openConnections()
 
 void closeOpenConnections()
 {
-    const std::set<Connection*> connections = openConnections();
+    std::set<Connection*> connections;
+    {
+        const std::lock_guard guard(openConnectionsLock());
+        connections = openConnections();
+    }
     for (Connection* connection : connections)
         connection->close();
     PostgresBackend::closeIdle();
@@ -150,12 +192,16 @@ void Connection::open(const QString& connectionText)
         return true;
     }();
     Q_UNUSED(closingAtExit);
+    const std::lock_guard guard(openConnectionsLock());
     openConnections().insert(this);
 }
 
 void Connection::close()
 {
-    openConnections().erase(this);
+    {
+        const std::lock_guard guard(openConnectionsLock());
+        openConnections().erase(this);
+    }
     if (m_backend)
         m_backend->close();
     m_backend.reset();
@@ -187,6 +233,18 @@ QSqlDatabase& Connection::database()
 QSqlQuery Connection::execute(const QString& jetSql, const QVariantList& binds)
 {
     return backend().execQuery(jetSql, binds);
+}
+
+void* Connection::sqliteHandle() const
+{
+    const auto* file = dynamic_cast<const SqliteBackend*>(m_backend.get());
+    return file ? file->handle() : nullptr;
+}
+
+qint64 Connection::lastInsertRowid() const
+{
+    const auto* file = dynamic_cast<const SqliteBackend*>(m_backend.get());
+    return file ? file->lastInsertRowid() : 0;
 }
 
 int Connection::executeNative(const QString& sql, const QVariantList& binds)

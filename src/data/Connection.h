@@ -45,6 +45,10 @@ public:
 
     // The data layer's own statements ("double-quoted" names, ? for values): rows changed.
     int executeNative(const QString& sql, const QVariantList& binds = {});
+    // For the file's fast paths through SQLite's C API (sqlite3*, NativeStatement): null, and 0,
+    // on any other store, whose callers take the portable way through execute().
+    void* sqliteHandle() const;
+    qint64 lastInsertRowid() const;
     // How long a statement waits for another connection's lock before it fails with Locked.
     static int busyTimeoutMs() { return 3000; }
 

@@ -24,6 +24,20 @@ NativeStatement::NativeStatement(SqliteBackend& backend, const QString& sqliteSq
         BindValue(m_stmt, i + 1, binds[i]);
 }
 
+namespace {
+SqliteBackend& fileOf(Connection& connection)
+{
+    auto* file = dynamic_cast<SqliteBackend*>(&connection.backend());
+    if (!file)
+        throw DataError(DataErrors::NotOpen, QStringLiteral("The statement needs the database file's connection."));
+    return *file;
+}
+}  // namespace
+
+NativeStatement::NativeStatement(Connection& connection, const QString& sqliteSql, const QVariantList& binds)
+    : NativeStatement(fileOf(connection), sqliteSql, binds)
+{}
+
 NativeStatement::~NativeStatement()
 {
     sqlite3_finalize(m_stmt);

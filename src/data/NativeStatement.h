@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Connection.h"
 #include "SqliteBackend.h"
 
 #include <QString>
@@ -14,6 +15,8 @@ class NativeStatement {
 public:
     // Prepares and binds; throws DataError (the store's failure, described by the backend).
     NativeStatement(SqliteBackend& backend, const QString& sqliteSql, const QVariantList& binds = {});
+    // On a connection to the file; throws DataError NotOpen on any other store.
+    NativeStatement(Connection& connection, const QString& sqliteSql, const QVariantList& binds = {});
     ~NativeStatement();
     NativeStatement(const NativeStatement&) = delete;
     NativeStatement& operator=(const NativeStatement&) = delete;

@@ -10,19 +10,58 @@
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
 namespace {
 
-// The server sessions of this program's connections, by the server's process id.
-QSet<int>& ownSessions()
+// The server sessions of this program's connections, by the server's process id. Imports and
+// exports open connections on worker threads: every use holds the lock.
+QSet<int>& ownSessionsUnlocked()
 {
     static QSet<int> sessions;
     return sessions;
+}
+
+std::mutex& sessionsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+struct OwnSessions {
+    void insert(int pid)
+    {
+        const std::lock_guard guard(sessionsLock());
+        ownSessionsUnlocked().insert(pid);
+    }
+    void remove(int pid)
+    {
+        const std::lock_guard guard(sessionsLock());
+        ownSessionsUnlocked().remove(pid);
+    }
+    bool contains(int pid) const
+    {
+        const std::lock_guard guard(sessionsLock());
+        return ownSessionsUnlocked().contains(pid);
+    }
+};
+
+OwnSessions ownSessions()
+{
+    return {};
+}
+
+// Connections are kept for reuse only in the program's main thread: a QSqlDatabase belongs to the
+// thread that opened it.
+bool onMainThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
 PGconn* handleOf(const QSqlDatabase& db)
@@ -349,6 +388,8 @@ int PostgresBackend::idleCount()
 
 bool PostgresBackend::reuseIdle()
 {
+    if (!onMainThread())
+        return false;
     auto& pool = idle();
     for (auto it = pool.begin(); it != pool.end(); ++it) {
         if (it->uri != m_uri || it->password != sessionPassword())
@@ -395,11 +436,13 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
         ownSessions().insert(PQbackendPID(m_conn));
         setUpSession();
         readCatalog();
-        if (!m_relationOf.contains(QStringLiteral("contacts")))
-            throw DataError(DataErrors::NotADatabase,
-                            QStringLiteral("The database of '%1' is not a Telvarin database (it has no Contacts "
-                                           "table). Create it with telvarin-createdb --server.")
-                                .arg(QUrl(uri).toDisplayString(QUrl::RemovePassword)));
+        // Every table the program opens at start-up.
+        for (const char* table : {"Contacts", "Calls", "Contact Types"})
+            if (!realTable(QString::fromLatin1(table)))
+                throw DataError(DataErrors::NotADatabase,
+                                QStringLiteral("The database of '%1' is not a Telvarin database (it has no %2 table). "
+                                               "Create it with telvarin-createdb --server.")
+                                    .arg(QUrl(uri).toDisplayString(QUrl::RemovePassword), QLatin1String(table)));
     } catch (...) {
         close();
         throw;
@@ -414,8 +457,8 @@ PostgresBackend::~PostgresBackend()
 
 void PostgresBackend::close()
 {
-    if (m_conn && m_db.isOpen() && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE &&
-        m_relationOf.contains(QStringLiteral("contacts"))) {
+    if (onMainThread() && m_conn && m_db.isOpen() && PQstatus(m_conn) == CONNECTION_OK &&
+        PQtransactionStatus(m_conn) == PQTRANS_IDLE && m_relationOf.contains(QStringLiteral("contacts"))) {
         idle().push_back({m_name, m_uri, sessionPassword(), m_icu, m_names, m_relationOf, m_relations});
         m_db = QSqlDatabase();
         m_name.clear();

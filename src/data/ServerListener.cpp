@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSqlDriver>
+#include <QThread>
 
 ServerListener& ServerListener::instance()
 {
@@ -14,7 +15,9 @@ ServerListener& ServerListener::instance()
 
 void ServerListener::listen(const QString& uri)
 {
-    if (m_listening || !QCoreApplication::instance())
+    // The windows live in the main thread; a worker's connection (an import) starts no listening.
+    if (m_listening || !QCoreApplication::instance() ||
+        QThread::currentThread() != QCoreApplication::instance()->thread())
         return;
     m_listening = true;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("telvarin-listener"));

@@ -190,20 +190,26 @@ void SqliteBackend::openFile()
     if (RegisterUnicodeFunctions(db) != SQLITE_OK)
         throw DataError(DataErrors::Store, QString::fromUtf8(sqlite3_errmsg(db)));
 
-    {
+    // Every table the program opens at start-up: a file that lacks one must fail here, before the
+    // journal mode below rewrites its header.
+    for (const QString& table :
+         {QStringLiteral("Contacts"), QStringLiteral("Calls"), QStringLiteral("Contact Types")}) {
         NativeStatement check(*this,
-                              QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
-                                             "'Contacts' COLLATE NOCASE"));
+                              QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                             "COLLATE NOCASE"),
+                              {table});
         if (!check.next() || sqlite3_column_int(check.get(), 0) == 0)
             throw DataError(DataErrors::NotADatabase,
-                            QStringLiteral("'%1' is not a Telvarin database (it has no Contacts table).").arg(m_path));
+                            QStringLiteral("'%1' is not a Telvarin database (it has no %2 table).").arg(m_path, table));
     }
     if (sqlite3_db_readonly(db, "main") == 1)
         throw DataError(
             DataErrors::ReadOnly,
             QStringLiteral("The database '%1' can only be read; Telvarin needs to write to it.").arg(m_path));
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // A file system without shared memory keeps the rollback journal: just as safe, only slower.
+    // Last of all: switching a rollback-journal file to WAL writes its header, and a file that failed
+    // a check above must stay byte for byte as it came. A file system without shared memory keeps the
+    // rollback journal: just as safe, only slower.
     execute(QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
@@ -226,6 +232,12 @@ sqlite3* SqliteBackend::handle() const
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+qint64 SqliteBackend::lastInsertRowid() const
+{
+    sqlite3* db = handle();
+    return db ? sqlite3_last_insert_rowid(db) : 0;
 }
 
 QString SqliteBackend::translate(const QString& jetSql)
@@ -255,7 +267,7 @@ qint64 SqliteBackend::insertRow(const QString& table, const QStringList& columns
                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                     .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
             binds);
-    return sqlite3_last_insert_rowid(handle());
+    return lastInsertRowid();
 }
 
 std::optional<QString> SqliteBackend::realTable(const QString& name)
@@ -325,8 +337,7 @@ DataError SqliteBackend::storeError(int code, const QString& storeMessage, const
             return DataError(DataErrors::Locked,
                              QStringLiteral("%1 is locked by another user or program (waited %2 seconds). Try again "
                                             "when the other program has finished.")
-                                 .arg(where)
-                                 .arg(busyTimeoutMs() / 1000.0));
+                                 .arg(where, QString::number(busyTimeoutMs() / 1000.0)));
         case SQLITE_READONLY:
             return DataError(DataErrors::ReadOnly,
                              QStringLiteral("%1 cannot be written: the file or its folder is read-only (%2).")

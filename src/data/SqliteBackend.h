@@ -28,6 +28,7 @@ public:
     std::vector<Reference> referencesTo(const QString& table) override;
 
     sqlite3* handle() const;
+    qint64 lastInsertRowid() const;
     // A failure of the store as a DataError a user can act on; `sql` and `binds` are the failed
     // statement's, used to describe it.
     DataError storeError(int extendedCode, const QString& storeMessage, const QString& sql = QString(),

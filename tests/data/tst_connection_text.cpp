@@ -22,6 +22,8 @@ private slots:
     void serverAddress_data();
     void serverAddress();
     void serverTakesOverTheDefaultOnly();
+    void folderNamesLikeKeys_data();
+    void folderNamesLikeKeys();
 };
 
 void TestConnectionText::buildFromPath_data()
@@ -184,6 +186,30 @@ void TestConnectionText::serverTakesOverTheDefaultOnly()
     QCOMPARE(chosen, kJet + server + kEnd);
     QCOMPARE(file, kJet + "/data/Contacts.mdb" + kEnd);
     QCOMPARE(Access1::BuildConnectionString(), kJet + Access1::defaultDatabasePath() + kEnd);
+}
+
+void TestConnectionText::folderNamesLikeKeys_data()
+{
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("semicolon then equals") << "a;b=c";
+    QTest::newRow("two pieces with equals") << "a;b=c;d=e";
+    QTest::newRow("equals before the semicolon") << "k=v;w";
+    QTest::newRow("a key-like word with a slash later") << "x;Source=1";
+}
+
+void TestConnectionText::folderNamesLikeKeys()
+{
+    QFETCH(QString, folder);
+    TempDatabase db;
+    QVERIFY(QDir(db.folder()).mkpath(folder + "/inner"));
+    const QString path = db.folder() + "/" + folder + "/inner/Contacts.mdb";
+    QVERIFY(QFile::rename(db.path(), path));
+
+    Access1::setProgramFolder(db.folder() + "/" + folder + "/inner");
+    ConnectionPtr connection = Access1::OpenConnection();
+    QCOMPARE(connection->databasePath(), path);
+    QCOMPARE(connection->state(), int(Connection::adStateOpen));
 }
 
 QTEST_GUILESS_MAIN(TestConnectionText)
