@@ -24,6 +24,8 @@ cp "$bin/telvarin" "$work/program/"
 cp "$(dirname "$0")/../formats/data/node-adodb.mdb" "$work/program/Contacts.mdb"
 before="$(sha256sum <"$work/program/Contacts.mdb")"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+# The boxes are answered on the X server: not the platform CTest puts in the environment.
+unset QT_QPA_PLATFORM
 
 cat >"$work/drive.sh" <<'DRIVE'
 program="$1"
