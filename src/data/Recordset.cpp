@@ -453,6 +453,15 @@ void Recordset::find(const QString& criterionText)
     storePending();
     if (eof())
         return;
+    // A key looked up the way the main window moves to a listed contact: through the store's index.
+    if (criterion.op == u"=" && criterion.numeric && criterion.isInteger) {
+        const int row = m_store->findInteger(criterion.column, criterion.integer, m_current < 0 ? 0 : m_current);
+        if (row != RowStore::NotIndexed) {
+            m_current = row;
+            m_afterEnd = row < 0;
+            return;
+        }
+    }
     const auto matches = [&](int row) {
         const RowStore::CellView cell = m_store->cell(row, criterion.column);
         if (cell.cell == RowStore::Null)
