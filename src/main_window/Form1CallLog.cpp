@@ -43,8 +43,8 @@ void Form1::SetCalls(bool /*start*/)
         rsCalls->cancelUpdate();
     rsCalls.reset();
     const QString source = callsSource(key);
+    // Opening reads the calls: the log is queried once per contact change.
     openShared(rsCalls, source);
-    rsCalls->requery();
     DataGrid1->setDataSource(nullptr);
     dc1->setRecordSourceText(source);
     dc1->setRecordset(rsCalls);
