@@ -1,6 +1,9 @@
 #include "RowStore.h"
 
 #include <sqlite3.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -339,6 +342,13 @@ void RowStore::setRows(std::vector<QByteArray> rows)
         m_rows.push_back(place(row.constData(), size_t(row.size())));
         row = QByteArray();
     }
+    rows = {};
+#if defined(__GLIBC__)
+    // The rows as read were many small blocks; freed, they sit below the packed rows in the heap,
+    // where the allocator keeps them unless asked to give the pages back.
+    if (total > (size_t(8) << 20))
+        malloc_trim(0);
+#endif
 }
 
 qint64 RowStore::memoryUsage() const
