@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <QList>
 #include <QString>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -137,11 +138,6 @@ FoldedPattern* foldPattern(const unsigned char* text, int size)
     return pattern;
 }
 
-void deletePattern(void* pattern)
-{
-    delete static_cast<FoldedPattern*>(pattern);
-}
-
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i) {
@@ -161,19 +157,19 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         escape = folded[0];
     }
 
-    // The pattern is usually the same for every row of a query: fold it once.
-    auto* pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
-    if (!pattern) {
-        const auto* text = sqlite3_value_text(argv[0]);
-        pattern = foldPattern(text, sqlite3_value_bytes(argv[0]));
-        sqlite3_set_auxdata(context, 0, pattern, deletePattern);
-        pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
-        if (!pattern) {  // SQLite may drop aux data at once; fold again for this call
-            thread_local std::unique_ptr<FoldedPattern> scratch;
-            scratch.reset(foldPattern(text, sqlite3_value_bytes(argv[0])));
-            pattern = scratch.get();
-        }
+    // The pattern is usually the same for every row and every column of a query: fold it once and
+    // keep it while the same pattern comes back. (SQLite's aux data would do too, but it is looked up
+    // in a list per call, which costs more than comparing a short pattern.)
+    const auto* patternText = sqlite3_value_text(argv[0]);
+    const int patternSize = sqlite3_value_bytes(argv[0]);
+    thread_local std::string lastSource;
+    thread_local std::unique_ptr<FoldedPattern> lastPattern;
+    if (!lastPattern || lastSource.size() != size_t(patternSize) ||
+        std::memcmp(lastSource.data(), patternText, size_t(patternSize)) != 0) {
+        lastPattern.reset(foldPattern(patternText, patternSize));
+        lastSource.assign(reinterpret_cast<const char*>(patternText), size_t(patternSize));
     }
+    const FoldedPattern* pattern = lastPattern.get();
 
     const auto* value = sqlite3_value_text(argv[1]);
     const int size = sqlite3_value_bytes(argv[1]);
