@@ -145,8 +145,6 @@ BenchProgram::BenchProgram(int contacts)
         ++messages;
         return request.defaultButton == QMessageBox::NoButton ? QMessageBox::Ok : request.defaultButton;
     };
-    m_form = std::make_unique<Form1>(services);
-    m_form->endProgram = [] {};
 }
 
 BenchProgram::~BenchProgram()
@@ -160,6 +158,8 @@ double BenchProgram::start()
 {
     QElapsedTimer timer;
     timer.start();
+    m_form = std::make_unique<Form1>(services);
+    m_form->endProgram = [] {};
     m_form->Form_Load();
     m_form->show();
     while (!m_form->windowHandle() || !m_form->windowHandle()->isExposed())

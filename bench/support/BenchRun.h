@@ -50,7 +50,7 @@ class BenchProgram {
 public:
     explicit BenchProgram(int contacts);
     ~BenchProgram();
-    // Form_Load and show, until the window is on screen. Milliseconds taken.
+    // Makes the window, Form_Load and show, until the window is on screen. Milliseconds taken.
     double start();
     Form1& form() { return *m_form; }
     Services services;
