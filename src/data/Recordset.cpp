@@ -453,15 +453,6 @@ void Recordset::find(const QString& criterionText)
     storePending();
     if (eof())
         return;
-    // A key looked up the way the main window moves to a listed contact: through the store's index.
-    if (criterion.op == u"=" && criterion.numeric && criterion.isInteger) {
-        const int row = m_store->findInteger(criterion.column, criterion.integer, m_current < 0 ? 0 : m_current);
-        if (row != RowStore::NotIndexed) {
-            m_current = row;
-            m_afterEnd = row < 0;
-            return;
-        }
-    }
     const auto matches = [&](int row) {
         const RowStore::CellView cell = m_store->cell(row, criterion.column);
         if (cell.cell == RowStore::Null)
@@ -487,6 +478,16 @@ void Recordset::find(const QString& criterionText)
             return criterion.pattern.match(stored).hasMatch();
         return compareResult(stored.compare(criterion.text, Qt::CaseInsensitive), criterion.op);
     };
+    // A key looked up the way the main window moves to a listed contact: through the store's index,
+    // unless the current row already holds it (the index is then not even built).
+    if (criterion.op == u"=" && criterion.numeric && criterion.isInteger && !matches(m_current < 0 ? 0 : m_current)) {
+        const int row = m_store->findInteger(criterion.column, criterion.integer, m_current < 0 ? 0 : m_current);
+        if (row != RowStore::NotIndexed) {
+            m_current = row;
+            m_afterEnd = row < 0;
+            return;
+        }
+    }
     for (int row = m_current < 0 ? 0 : m_current; row < m_store->size(); ++row) {
         if (matches(row)) {
             m_current = row;
