@@ -74,6 +74,7 @@ Recordset::Recordset() : m_store(std::make_shared<RowStore>())
 
 Recordset::~Recordset()
 {
+    m_stepping.reset();
     // Released with a pending change: the change is dropped, as the closing prompt's "No" expects.
     // A row added and never stored leaves the rows the clones still show.
     if (m_pending.active && m_pending.adding && m_pending.index < m_store->size() && m_store->users.size() > 1) {
@@ -244,6 +245,7 @@ void Recordset::load(const std::shared_ptr<RowStore>& store)
 void Recordset::requery()
 {
     requireOpen();
+    m_stepping.reset();
     const std::vector<Recordset*> users = m_store->users;
     for (Recordset* user : users)
         user->storePending();
@@ -272,6 +274,7 @@ void Recordset::requery()
 
 void Recordset::close()
 {
+    m_stepping.reset();
     if (!m_open)
         return;
     storePending();
@@ -286,6 +289,58 @@ void Recordset::close()
     } else {
         attach(std::make_shared<RowStore>());
     }
+}
+
+void Recordset::openInSteps(const QString& source, ConnectionPtr connection, int rows)
+{
+    if (!connection || !connection->isOpen())
+        throw DataError(DataErrors::NotOpen,
+                        QStringLiteral("The connection is closed; a record set needs an open connection."));
+    if (m_open)
+        close();
+    if (m_store->users.size() > 1)
+        attach(std::make_shared<RowStore>());
+    m_connection = std::move(connection);
+    m_source = source;
+    m_cursor = adOpenStatic;
+    m_lock = adLockReadOnly;
+    m_pending = Pending();
+    const auto table = JetSql::tableNameOf(source);
+    auto statement = std::make_unique<NativeStatement>(
+        *m_connection, table ? QStringLiteral("SELECT * FROM ") + JetSql::quoteName(*table) : JetSql::toSqlite(source));
+    sqlite3_stmt* st = statement->get();
+    std::vector<RowStore::Column> columns;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        RowStore::Column column;
+        column.name = columnText(st, sqlite3_column_name, i);
+        column.kind = KindOfDeclaredType(columnText(st, sqlite3_column_decltype, i));
+        columns.push_back(std::move(column));
+    }
+    m_store->setColumns(std::move(columns));
+    m_store->baseTable.clear();
+    m_store->hasRowid = false;
+    m_store->setRows({});
+    m_stepping = std::move(statement);
+    m_open = true;
+    m_writable = false;
+    fetchMore(rows);
+    m_current = m_store->size() > 0 ? 0 : -1;
+    m_afterEnd = m_current < 0;
+    emit m_store->notifier.rowsReset();
+}
+
+bool Recordset::fetchMore(int rows)
+{
+    if (!m_stepping)
+        return true;
+    for (int i = 0; i < rows; ++i) {
+        if (!m_stepping->next()) {
+            m_stepping.reset();
+            return true;
+        }
+        m_store->appendLoaded(m_store->encode(m_stepping->get(), 0, false));
+    }
+    return false;
 }
 
 int Recordset::state() const

@@ -286,6 +286,14 @@ int RowStore::append(const QByteArray& row)
     return index;
 }
 
+void RowStore::appendLoaded(const QByteArray& row)
+{
+    const int index = size();
+    m_rows.push_back(place(row.constData(), size_t(row.size())));
+    for (KeyIndex& keys : m_indexes)
+        indexInsert(keys, m_rows.back(), index);
+}
+
 void RowStore::replace(int index, const QByteArray& row)
 {
     const char* old = m_rows[size_t(index)];

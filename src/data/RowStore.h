@@ -69,6 +69,8 @@ public:
     QByteArray encodeValues(qint64 rowid, const std::vector<QVariant>& values) const;
 
     int append(const QByteArray& row);
+    // A row read in a later step of the same load: no listener is told (nothing shows it yet).
+    void appendLoaded(const QByteArray& row);
     void replace(int index, const QByteArray& row);
     void remove(int index);
     // Takes the rows of a load; the byte arrays are released as they are packed.

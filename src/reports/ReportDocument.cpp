@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int ProgressStep = 2000;  // rows between two progress reports
+constexpr int FetchStep = 1000;     // child rows read at a time when they come in steps
 
 // Line breaks of stored text come as CR LF, CR or LF; the text layout breaks lines on its own separator.
 QString withLineSeparators(QString text)
@@ -332,18 +333,39 @@ bool ReportDocument::layoutSome(int rows)
         return true;
     LayoutState& st = m_state;
     const int parents = m_rows.parent ? m_rows.parent->rowCountInStore() : 0;
-    const qint64 stop = st.done + std::max(rows, 1);
+    int work = 0;  // rows laid out and rows read in this step
+    // Reads more child rows when the layout needs them; false when there are none left to read.
+    auto fetch = [&] {
+        if (!m_rows.fetchMore || m_fetchedAll)
+            return false;
+        const int before = m_rows.child->rowCountInStore();
+        m_fetchedAll = m_rows.fetchMore(m_rows, FetchStep);
+        work += m_rows.child->rowCountInStore() - before;
+        st.total = m_rows.child->rowCountInStore() + parents;
+        if (m_fetchedAll && m_rows.childrenInOrder && !m_rows.childrenInOrder()) {
+            // Children came out of their parents' order: what was laid out may lack some of them.
+            beginLayout(m_paper);
+        }
+        return true;
+    };
+    auto allChildrenOf = [&](int p) { return m_fetchedAll || !m_rows.hasAllChildrenOf || m_rows.hasAllChildrenOf(p); };
     while (st.parent < parents) {
-        if (st.done >= stop)
+        if (work >= rows)
             return false;
         const int p = st.parent;
-        const std::vector<int> noChildren;
-        const std::vector<int>& children =
-            p < static_cast<int>(m_rows.childrenOf.size()) ? m_rows.childrenOf[p] : noChildren;
+        static const std::vector<int> noChildren;
+        const auto childrenOf = [&]() -> const std::vector<int>& {
+            return p < static_cast<int>(m_rows.childrenOf.size()) ? m_rows.childrenOf[p] : noChildren;
+        };
         if (st.child < 0) {
+            // The header keeps its first detail: it must be read, or known not to exist.
+            if (childrenOf().empty() && !allChildrenOf(p)) {
+                fetch();
+                continue;
+            }
             st.firstDetail = 0;
-            if (st.detail >= 0 && !children.empty())
-                st.firstDetail = bandHeight(st.detail, children.front());
+            if (st.detail >= 0 && !childrenOf().empty())
+                st.firstDetail = bandHeight(st.detail, childrenOf().front());
             // A header keeps its first detail with it; of a detail taller than a page, its first lines.
             const int keep = st.firstDetail <= st.capacity
                                  ? st.firstDetail
@@ -353,19 +375,25 @@ bool ReportDocument::layoutSome(int rows)
             st.child = 0;
         }
         if (st.detail >= 0) {
-            while (st.child < static_cast<int>(children.size())) {
-                if (st.done >= stop)
+            while (st.child < static_cast<int>(childrenOf().size())) {
+                if (work >= rows)
                     return false;
                 const int c = st.child;
-                const int height = c == 0 ? st.firstDetail : bandHeight(st.detail, children[c]);
-                place(st.detail, children[c], height, 0);
+                const int height = c == 0 ? st.firstDetail : bandHeight(st.detail, childrenOf()[c]);
+                place(st.detail, childrenOf()[c], height, 0);
                 ++st.child;
                 ++st.done;
+                ++work;
             }
+        }
+        if (!allChildrenOf(p)) {
+            fetch();
+            continue;
         }
         if (st.groupFooter >= 0)
             place(st.groupFooter, p, bandHeight(st.groupFooter, p), 0);
         ++st.done;
+        ++work;
         ++st.parent;
         st.child = -1;
     }

@@ -131,4 +131,5 @@ private:
     std::vector<Page> m_pages;
     LayoutState m_state;
     bool m_complete = false;
+    bool m_fetchedAll = false;  // every child row read (rows read in steps)
 };
