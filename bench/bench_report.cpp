@@ -5,6 +5,7 @@
 #include "support/BenchRun.h"
 
 #include "data/Access1.h"
+#include "data/ShapeCommand.h"
 #include "reports/DataEnvironment.h"
 #include "reports/DataReport2.h"
 #include "reports/ReportDocument.h"
@@ -76,6 +77,17 @@ int main(int argc, char** argv)
         const double whole = timer.nsecsElapsed() / 1e6;
         const int calls = document.rows().child->rowCountInStore();
 
+        // The same report with every row read before the layout starts, as reports were made before
+        // they were read in steps.
+        timer.restart();
+        {
+            ReportDocument atOnce(DataReport2::Layout(),
+                                  ExecuteShape(environment.Cn1.connection(), DataEnvironment::cm2Text),
+                                  QDateTime::currentDateTime());
+            atOnce.layout(QPageSize(QPageSize::A4));
+        }
+        const double wholeAtOnce = timer.nsecsElapsed() / 1e6;
+
         timer.restart();
         int parents = 0;
         stepAll(db, "SELECT * FROM qryRep2A LIMIT 1", &parents);
@@ -89,6 +101,7 @@ int main(int argc, char** argv)
 
         BenchRun::Print("report 2: first page shown", contacts, firstPage, rawFirst);
         BenchRun::Print("report 2: whole layout", contacts, whole, rawWhole);
+        BenchRun::Print("report 2: whole, rows read at once first", contacts, wholeAtOnce, rawWhole);
         BenchRun::Note("  ", contacts,
                        QString::asprintf("%d calls, %d pages; rows fetched in %.0f ms; %d bands on page 1", calls,
                                          document.pageCount(), fetched, onFirstPage));

@@ -99,14 +99,14 @@ double MedianMs(int rounds, const std::function<void()>& f)
 
 void Print(const char* what, int contacts, double program, double raw, const char* unit)
 {
-    std::printf("%-34s %9d contacts  program %10.2f %s  raw %10.2f %s  ratio %6.2f\n", what, contacts, program, unit,
+    std::printf("%-40s %9d contacts  program %10.2f %s  raw %10.2f %s  ratio %6.2f\n", what, contacts, program, unit,
                 raw, unit, raw > 0 ? program / raw : 0.0);
     std::fflush(stdout);
 }
 
 void Note(const char* what, int contacts, const QString& text)
 {
-    std::printf("%-34s %9d contacts  %s\n", what, contacts, qPrintable(text));
+    std::printf("%-40s %9d contacts  %s\n", what, contacts, qPrintable(text));
     std::fflush(stdout);
 }
 
