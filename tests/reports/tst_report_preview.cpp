@@ -5,6 +5,7 @@
 #include "PdfProbe.h"
 #include "app/WindowBehaviours.h"
 #include "data/Access1.h"
+#include "data/ShapeCommand.h"
 #include "reports/DataEnvironment.h"
 #include "reports/DataReport2.h"
 #include "reports/Printers.h"
@@ -190,6 +191,35 @@ private slots:
         QVERIFY(document.pageCount() > 50);
     }
 
+    // Children read in steps against their parents' order: the layout made while they came is made
+    // again, and the pages are those of the rows read at once.
+    void childrenOutOfOrderLayTheSamePages()
+    {
+        TestEnvironment env(TestEnvironment::DemoData);
+        DataEnvironment environment;
+        environment.Cn1.ConnectionString =
+            QStringLiteral("PROVIDER=MSDataShape;DATA ") + Access1::BuildConnectionString();
+        environment.Cn1.Open();
+        const QString text = QStringLiteral(
+            "SHAPE {SELECT * FROM `qryRep2A`} AS cm2 APPEND ({SELECT * FROM `qryRep2B` ORDER BY FirstLetter DESC} "
+            "AS cm2B RELATE 'FirstLetter' TO 'FirstLetter') AS cm2B");
+        ReportDocument whole(DataReport2::Layout(), ExecuteShape(environment.Cn1.connection(), text),
+                             QDateTime::currentDateTime());
+        QVERIFY(whole.layout(QPageSize(QPageSize::A4)));
+        ReportDocument stepped(DataReport2::Layout(), ExecuteShapeInSteps(environment.Cn1.connection(), text, 1),
+                               QDateTime::currentDateTime());
+        stepped.beginLayout(QPageSize(QPageSize::A4));
+        while (!stepped.layoutSome(5)) {
+        }
+        QVERIFY(!stepped.rows().childrenInOrder());
+        QCOMPARE(stepped.pageCount(), whole.pageCount());
+        for (int page = 0; page < whole.pageCount(); ++page) {
+            QCOMPARE(stepped.page(page).placements.size(), whole.page(page).placements.size());
+            for (size_t i = 0; i < whole.page(page).placements.size(); ++i)
+                QCOMPARE(stepped.page(page).placements[i].row, whole.page(page).placements[i].row);
+        }
+    }
+
     void previewedBeforeItsLayoutFinished_data()
     {
         QTest::addColumn<QString>("action");
@@ -216,8 +246,8 @@ private slots:
         ReportDocument whole(DataReport2::Layout(), environment.cm2(), QDateTime::currentDateTime());
         QVERIFY(whole.layout(QPageSize(QPageSize::A4)));
 
-        auto partial = std::make_unique<ReportDocument>(DataReport2::Layout(), environment.cm2(),
-                                                        QDateTime::currentDateTime());
+        auto partial =
+            std::make_unique<ReportDocument>(DataReport2::Layout(), environment.cm2(), QDateTime::currentDateTime());
         partial->beginLayout(QPageSize(QPageSize::A4));
         while (partial->pageCount() < 2)
             QVERIFY(!partial->layoutSome(10));
