@@ -29,7 +29,6 @@ std::optional<QString> realTable(Connection& connection, const QString& name)
 
 struct Loaded {
     std::vector<RowStore::Column> columns;
-    std::vector<QByteArray> rows;
     QString baseTable;
     bool hasRowid = false;
 };
@@ -231,15 +230,18 @@ void Recordset::load(const std::shared_ptr<RowStore>& store)
         loaded.baseTable.clear();
 
     // Columns first: encoding a row needs to know them. Nothing is committed until every row is read.
+    // The rows are packed as they are read, into a store of their own that the record set's store
+    // takes whole at the end.
     RowStore reader;
     reader.setColumns(loaded.columns);
+    reader.hasRowid = loaded.hasRowid;
     while (statement->next())
-        loaded.rows.push_back(reader.encode(st, first, loaded.hasRowid));
+        reader.appendLoaded(reader.encode(st, first, loaded.hasRowid));
 
     store->setColumns(std::move(loaded.columns));
     store->baseTable = loaded.baseTable;
     store->hasRowid = loaded.hasRowid;
-    store->setRows(std::move(loaded.rows));
+    store->takeRows(reader);
 }
 
 void Recordset::requery()

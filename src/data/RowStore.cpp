@@ -359,6 +359,24 @@ void RowStore::setRows(std::vector<QByteArray> rows)
 #endif
 }
 
+void RowStore::takeRows(RowStore& from)
+{
+    dropIndexes();
+    m_rows = std::move(from.m_rows);
+    m_blocks = std::move(from.m_blocks);
+    m_blockFree = from.m_blockFree;
+    m_blockEnd = from.m_blockEnd;
+    m_blockBytes = from.m_blockBytes;
+    m_deadBytes = from.m_deadBytes;
+    from.m_rows.clear();
+    from.m_blocks.clear();
+    from.m_blockFree = 0;
+    from.m_blockEnd = nullptr;
+    from.m_blockBytes = 0;
+    from.m_deadBytes = 0;
+    from.dropIndexes();
+}
+
 qint64 RowStore::memoryUsage() const
 {
     qint64 bytes = m_blockBytes + qint64(m_rows.capacity() * sizeof(const char*));

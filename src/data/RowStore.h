@@ -75,6 +75,9 @@ public:
     void remove(int index);
     // Takes the rows of a load; the byte arrays are released as they are packed.
     void setRows(std::vector<QByteArray> rows);
+    // Takes the rows another store packed (a load reads into a store of its own, appendLoaded),
+    // leaving that one empty.
+    void takeRows(RowStore& from);
     // Bytes held by the rows (blocks, the row list and key indexes), for the benchmarks.
     qint64 memoryUsage() const;
 
