@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Telvarin on the demo database beside the executable.
+# Installs what is missing, builds the program (not the tests or benchmarks: scripts/test.sh builds
+# those), and starts Telvarin on the demo database beside the executable.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+scripts/build.sh telvarin telvarin-createdb
 exec build/bin/telvarin

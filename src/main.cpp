@@ -1,3 +1,4 @@
+#include "app/LegacyStartup.h"
 #include "app/Services.h"
 #include "app/TelvarinApplication.h"
 #include "data/Access1.h"
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
 
     Services services = Services::real();
     Access1::setProgramFolder(services.programFolder());
+    // The earlier version's database is converted when the user agrees; otherwise the load below
+    // refuses it as any file that is not a Telvarin database.
+    LegacyStartup(services).offerConversion();
 
     Form1 form(services);
     try {

@@ -1,28 +1,84 @@
-// telvarin-createdb [--demo] <path>: creates a new Contacts.mdb with the tables and report views,
-// optionally filled with demo data. It never touches an existing file.
+// telvarin-createdb [--demo] <path>: creates a new Contacts.mdb with the tables and report views and
+// either a few everyday contact types (so a new user can save a first contact at once) or demo data.
+// It never touches an existing file.
+// telvarin-createdb --from <old.mdb> <path>: creates it from the database of an earlier version of
+// Telvarin (a Jet or ACE file), which is only read.
 #include "data/DataError.h"
 #include "data/Schema.h"
+#include "formats/JetReader.h"
+#include "formats/LegacyConversion.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: telvarin-createdb [--demo] <path of the new Contacts.mdb>\n"
+                 "       telvarin-createdb --from <database of an earlier version> <path of the new Contacts.mdb>\n");
+    return 2;
+}
+
+int convert(const QString& from, const QString& path)
+{
+    bool progressShown = false;
+    try {
+        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
+            throw DataError(DataErrors::AlreadyExists,
+                            QStringLiteral("'%1' exists already; an existing database is never overwritten. Move it "
+                                           "away or choose another name.")
+                                .arg(path));
+        const JetReader reader(from);
+        const LegacyConversionSummary summary =
+            LegacyConversion::Convert(reader, path, [&](const LegacyConversionProgress& progress) {
+                // One line, rewritten in place.
+                std::fprintf(stderr, "\rConverting %s: %lld of %lld rows (%s %lld of %lld)   ", qPrintable(from),
+                             progress.done, progress.total, qPrintable(progress.table), progress.tableDone,
+                             progress.tableTotal);
+                std::fflush(stderr);
+                progressShown = true;
+                return true;
+            });
+        if (progressShown)
+            std::fprintf(stderr, "\n");
+        std::printf("Created %s from %s (%s)\n", qPrintable(path), qPrintable(from), qPrintable(reader.formatName()));
+        for (const QString& line : summary.text())
+            std::printf("%s\n", qPrintable(line));
+    } catch (const DataError& error) {
+        std::fprintf(stderr, "%stelvarin-createdb: %s (error %d)\n", progressShown ? "\n" : "",
+                     qPrintable(error.description()), error.number());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
+    if (arguments.size() == 3 && arguments.first() == QLatin1String("--from") && !arguments.at(1).startsWith(u'-') &&
+        !arguments.at(2).startsWith(u'-'))
+        return convert(arguments.at(1), arguments.at(2));
     const bool demo = arguments.removeAll(QStringLiteral("--demo")) > 0;
-    if (arguments.size() != 1 || arguments.first().startsWith(u'-')) {
-        std::fprintf(stderr, "usage: telvarin-createdb [--demo] <path of the new Contacts.mdb>\n");
-        return 2;
-    }
+    if (arguments.size() != 1 || arguments.first().startsWith(u'-'))
+        return usage();
     const QString path = arguments.first();
     try {
-        Schema::CreateDatabase(path, demo);
+        Schema::CreateDatabase(path, demo ? Schema::Contents::DemoData : Schema::Contents::DefaultTypes);
     } catch (const DataError& error) {
         std::fprintf(stderr, "telvarin-createdb: %s (error %d)\n", qPrintable(error.description()), error.number());
         return 1;
     }
-    std::printf("Created %s%s\n", qPrintable(path), demo ? " with demo data" : "");
+    if (demo)
+        std::printf("Created %s with demo data\n", qPrintable(path));
+    else
+        std::printf("Created %s with the contact types %s (change them in Edit Contact Types)\n", qPrintable(path),
+                    qPrintable(Schema::DefaultContactTypes().join(QStringLiteral(", "))));
     return 0;
 }

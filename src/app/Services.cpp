@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QUrl>
 #include <bit>
 #include <memory>
@@ -16,6 +19,8 @@ Services Services::real()
         QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
         if (request.defaultButton != QMessageBox::NoButton)
             box.setDefaultButton(request.defaultButton);
+        if (!request.details.isEmpty())
+            box.setDetailedText(request.details);
         box.setAccessibleName(request.title);
         box.setAccessibleDescription(request.text);
         box.exec();
@@ -42,6 +47,17 @@ Services Services::real()
         } catch (...) {
             // The page is a courtesy; no failure to show it concerns the user.
         }
+    };
+    services.chooseFile = [](QWidget* parent, const FileRequest& request) {
+        const QString filters = request.filters.join(QStringLiteral(";;"));
+        if (request.mode == FileRequest::Open)
+            return QFileDialog::getOpenFileName(parent, request.title, QDir::homePath(), filters);
+        QString path =
+            QFileDialog::getSaveFileName(parent, request.title, QDir::home().filePath(request.suggestedName), filters);
+        // A name typed without its ending gets the ending of the format chosen.
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty() && !request.suggestedName.isEmpty())
+            path += QLatin1Char('.') + QFileInfo(request.suggestedName).suffix();
+        return path;
     };
     services.splashSeconds = 4.0;
     return services;

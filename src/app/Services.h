@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // One message box as the program asks for it; tests read these back in order.
@@ -12,6 +13,7 @@ struct MessageRequest {
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QString title;
     QString text;
+    QString details{};  // a long list (the warnings of an import) shown on demand, scrollable
 
     // The program's three kinds of message: a Yes/No question, a refusal and a confirmation.
     static MessageRequest Question(const QString& text, QMessageBox::StandardButton defaultButton = QMessageBox::No)
@@ -29,6 +31,15 @@ struct MessageRequest {
     }
 };
 
+// A file to open or to save to, as the program asks the user for it.
+struct FileRequest {
+    enum Mode { Open, Save };
+    Mode mode = Open;
+    QString title;
+    QStringList filters;    // "vCard files (*.vcf)", … ; the first is the one offered first
+    QString suggestedName;  // Save: the file name offered
+};
+
 // Everything a window needs from outside the process. Windows receive a Services& from Form1;
 // tests hand in one with fakes (scripted message answers, a fixed clock, a temporary folder).
 struct Services {
@@ -41,6 +52,8 @@ struct Services {
     std::function<double()> random;  // uniform in [0, 1)
     // Opens a web address with the desktop's default handler, never waiting for it.
     std::function<void(const QString& address)> openWebPage;
+    // Asks for a file to read or write; an empty path when the user cancelled.
+    std::function<QString(QWidget* parent, const FileRequest&)> chooseFile;
     // Seconds the splash window stays up.
     double splashSeconds = 4.0;
 

@@ -41,7 +41,8 @@ QFrame* makeLine(QWidget* parent, const QString& name)
 Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Splash"));
-    setAccessibleName(QStringLiteral("Telvarin"));
+    // Not "Telvarin": that is the main window's name, and both are on screen at start.
+    setAccessibleName(QStringLiteral("Telvarin splash screen"));
     setAccessibleDescription(QStringLiteral("Splash"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -139,7 +140,8 @@ void Splash::SplashWait(double seconds)
 {
     // The window stays responsive (painting, the check box) without spinning the processor.
     QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    // A precise timer: a coarse one may fire up to 5% early.
+    QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "DisplayFormat.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
@@ -91,6 +92,19 @@ QList<Piece> parse(const QString& format)
         ++i;
     }
     return pieces;
+}
+
+// A report formats every field of every row with one of a handful of patterns: each is parsed once
+// per thread. The few patterns a program uses keep the cache small; a flood of distinct ones empties it.
+const QList<Piece>& parsed(const QString& format)
+{
+    thread_local QHash<QString, QList<Piece>> cache;
+    const auto found = cache.constFind(format);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() >= 256)
+        cache.clear();
+    return *cache.insert(format, parse(format));
 }
 
 bool hasAny(const QList<Piece>& pieces, std::initializer_list<Piece::Kind> kinds)
@@ -351,7 +365,7 @@ QString DisplayFormat::Apply(const QVariant& value, const QString& format)
     const QString lowered = format.trimmed().toLower();
     if (isNamedFormat(lowered))
         return formatNamed(value, lowered);
-    const QList<Piece> pieces = parse(format);
+    const QList<Piece>& pieces = parsed(format);
     if (hasAny(pieces, {Piece::Day, Piece::Month, Piece::Minute, Piece::Year, Piece::Hour, Piece::Second, Piece::AmPm}))
         return formatDateTime(value, pieces);
     if (hasAny(pieces, {Piece::Digit}))

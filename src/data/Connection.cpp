@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -44,20 +45,50 @@ QString unquote(const QString& value)
     return value;
 }
 
-// "key=value;key=value;…" with keys in any letter case. A piece without "=" belongs to the value
-// before it: a folder name may hold a semicolon.
+// The keys a connection text may hold, those of the other common providers included. Anything else
+// after "Data Source=" is part of the path.
+bool isConnectionKey(const QString& key)
+{
+    static const QStringList keys = {QStringLiteral("provider"),
+                                     QStringLiteral("data provider"),
+                                     QStringLiteral("data source"),
+                                     QStringLiteral("persist security info"),
+                                     QStringLiteral("user id"),
+                                     QStringLiteral("uid"),
+                                     QStringLiteral("password"),
+                                     QStringLiteral("pwd"),
+                                     QStringLiteral("mode"),
+                                     QStringLiteral("extended properties"),
+                                     QStringLiteral("locale identifier"),
+                                     QStringLiteral("initial catalog"),
+                                     QStringLiteral("database"),
+                                     QStringLiteral("server"),
+                                     QStringLiteral("host"),
+                                     QStringLiteral("port"),
+                                     QStringLiteral("dsn"),
+                                     QStringLiteral("driver"),
+                                     QStringLiteral("integrated security"),
+                                     QStringLiteral("sslmode"),
+                                     QStringLiteral("connect timeout"),
+                                     QStringLiteral("application name")};
+    return keys.contains(key) || key.startsWith(QLatin1String("jet oledb:"));
+}
+
+// "key=value;key=value;…" with keys in any letter case. A folder name may hold a semicolon, even
+// followed by "=" ("/data/a;b=c/"): a piece that does not start with a known key belongs to the
+// value before it.
 ConnectionText parseConnectionText(const QString& text)
 {
     ConnectionText parsed;
     QString* last = nullptr;
     for (const QString& piece : text.split(u';')) {
         const int equals = piece.indexOf(u'=');
-        if (equals < 0) {
-            if (last && !piece.trimmed().isEmpty())
+        const QString key = equals < 0 ? QString() : normaliseKey(piece.left(equals));
+        if (!isConnectionKey(key)) {
+            if (last && (!piece.trimmed().isEmpty() || equals >= 0))
                 *last += u';' + piece;
             continue;
         }
-        const QString key = normaliseKey(piece.left(equals));
         const QString value = piece.mid(equals + 1);
         last = nullptr;
         if (key == u"provider") {
@@ -127,6 +158,13 @@ std::optional<QByteArray> readFileHeader(const QString& path, QString* error)
 // Connections still open when the application object goes away. The program keeps its shared
 // connections in globals, which C++ destroys after Qt's SQL registry: closing them any later
 // would touch freed memory.
+// Imports and exports open connections of their own on worker threads.
+std::mutex& openConnectionsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 std::set<Connection*>& openConnections()
 {
     static std::set<Connection*> connections;
@@ -135,7 +173,11 @@ std::set<Connection*>& openConnections()
 
 void closeOpenConnections()
 {
-    const std::set<Connection*> connections = openConnections();
+    std::set<Connection*> connections;
+    {
+        const std::lock_guard guard(openConnectionsLock());
+        connections = openConnections();
+    }
     for (Connection* connection : connections)
         connection->close();
 }
@@ -189,6 +231,7 @@ void Connection::open(const QString& connectionText)
         return true;
     }();
     Q_UNUSED(closingAtExit);
+    const std::lock_guard guard(openConnectionsLock());
     openConnections().insert(this);
 }
 
@@ -245,26 +288,35 @@ void Connection::openFile()
     if (RegisterUnicodeFunctions(handle) != SQLITE_OK)
         throw DataError(DataErrors::Store, QString::fromUtf8(sqlite3_errmsg(handle)));
 
-    {
+    // Every table the program opens at start-up: a file that lacks one must fail here, before the
+    // journal mode below rewrites its header.
+    for (const QString& table :
+         {QStringLiteral("Contacts"), QStringLiteral("Calls"), QStringLiteral("Contact Types")}) {
         NativeStatement check(*this,
-                              QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = "
-                                             "'Contacts' COLLATE NOCASE"));
+                              QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? "
+                                             "COLLATE NOCASE"),
+                              {table});
         if (!check.next() || sqlite3_column_int(check.get(), 0) == 0)
             throw DataError(DataErrors::NotADatabase,
-                            QStringLiteral("'%1' is not a Telvarin database (it has no Contacts table).").arg(m_path));
+                            QStringLiteral("'%1' is not a Telvarin database (it has no %2 table).").arg(m_path, table));
     }
     if (sqlite3_db_readonly(handle, "main") == 1)
         throw DataError(
             DataErrors::ReadOnly,
             QStringLiteral("The database '%1' can only be read; Telvarin needs to write to it.").arg(m_path));
     executeNative(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // A file system without shared memory keeps the rollback journal: just as safe, only slower.
+    // Last of all: switching a rollback-journal file to WAL writes its header, and a file that failed
+    // a check above must stay byte for byte as it came. A file system without shared memory keeps the
+    // rollback journal: just as safe, only slower.
     executeNative(QStringLiteral("PRAGMA journal_mode = WAL"));
 }
 
 void Connection::close()
 {
-    openConnections().erase(this);
+    {
+        const std::lock_guard guard(openConnectionsLock());
+        openConnections().erase(this);
+    }
     if (m_name.isEmpty())
         return;
     if (m_db.isOpen())
@@ -341,8 +393,7 @@ DataError Connection::storeError(int code, const QString& storeMessage, const QS
             return DataError(DataErrors::Locked,
                              QStringLiteral("%1 is locked by another user or program (waited %2 seconds). Try again "
                                             "when the other program has finished.")
-                                 .arg(where)
-                                 .arg(busyTimeoutMs() / 1000.0));
+                                 .arg(where, QString::number(busyTimeoutMs() / 1000.0)));
         case SQLITE_READONLY:
             return DataError(DataErrors::ReadOnly,
                              QStringLiteral("%1 cannot be written: the file or its folder is read-only (%2).")
@@ -453,7 +504,7 @@ QString Connection::describeDeleteRefusal(const QString& sqliteSql, const QVaria
                     count += sqlite3_column_int64(counting.get(), 0);
             }
             if (count > 0)
-                parts.append(QStringLiteral("%1 %2").arg(count).arg(rowNoun(child, count)));
+                parts.append(QStringLiteral("%1 %2").arg(QString::number(count), rowNoun(child, count)));
         }
     } catch (const DataError&) {
         return fallback;

@@ -73,6 +73,9 @@ QString nameOrder(const QString& c)
 const QString kThisWeek = QStringLiteral(
     "k.CallDate BETWEEN date('now', 'localtime', 'weekday 0', '-6 days') AND date('now', 'localtime', 'weekday 0')");
 
+// Sorted as the drop-down sorts them, so keys and list order agree.
+const QStringList kDefaultTypes = {"Colleague", "Customer", "Personal", "Prospect", "Supplier"};
+
 QStringList schemaStatements()
 {
     QStringList columns;
@@ -156,7 +159,17 @@ const QStringList& ContactColumns()
     return kContactColumns;
 }
 
+const QStringList& DefaultContactTypes()
+{
+    return kDefaultTypes;
+}
+
 void CreateDatabase(const QString& path, bool demoData)
+{
+    CreateDatabase(path, demoData ? Contents::DemoData : Contents::EmptyTables);
+}
+
+void CreateDatabase(const QString& path, Contents contents)
 {
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink())
@@ -195,8 +208,17 @@ void CreateDatabase(const QString& path, bool demoData)
                 throw DataError(DataErrors::Store, db.lastError().databaseText());
             for (const QString& statement : schemaStatements())
                 run(db, statement);
-            if (demoData)
+            if (contents == Contents::DemoData)
                 FillDemoData(db, QDate::currentDate());
+            if (contents == Contents::DefaultTypes) {
+                QSqlQuery type(db);
+                type.prepare(QStringLiteral("INSERT INTO \"Contact Types\" (ContactType) VALUES (?)"));
+                for (const QString& name : kDefaultTypes) {
+                    type.addBindValue(name);
+                    if (!type.exec())
+                        throw DataError(DataErrors::Store, type.lastError().databaseText());
+                }
+            }
             if (!db.commit())
                 throw DataError(DataErrors::Store, db.lastError().databaseText());
             // Kept in the file: every later connection finds it in WAL mode without writing the header.

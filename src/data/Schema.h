@@ -7,7 +7,15 @@
 // DataError) when the file exists already: an existing database is never touched. With demoData,
 // fills about 40 fictional contacts, 5 contact types and a few hundred calls around today.
 namespace Schema {
+enum class Contents {
+    EmptyTables,   // nothing in any table
+    DefaultTypes,  // the contact types of DefaultContactTypes(), so the first contact can be saved
+    DemoData,      // fictional contacts, their own types and calls
+};
+void CreateDatabase(const QString& path, Contents contents);
 void CreateDatabase(const QString& path, bool demoData);
+// The contact types a new database starts with, in the order the type drop-down lists them.
+const QStringList& DefaultContactTypes();
 // Column order of Contacts, positions 0..27.
 const QStringList& ContactColumns();
 }  // namespace Schema

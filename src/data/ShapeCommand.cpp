@@ -56,9 +56,7 @@ private:
     {
         throw DataError(DataErrors::SyntaxError,
                         QStringLiteral("The shape command cannot be read: %1 expected at character %2 of \"%3\".")
-                            .arg(expected)
-                            .arg(m_pos + 1)
-                            .arg(m_text));
+                            .arg(expected, QString::number(m_pos + 1), m_text));
     }
 
     void skipSpace()

@@ -9,6 +9,9 @@ class QLabel;
 // "Label 0" ... "Label 27".
 namespace FieldCaptions {
 constexpr int Count = 28;
+// The longest caption Edit Labels accepts: room for a few words, never enough to push the form's boxes
+// out of the window.
+constexpr int MaxLength = 40;
 QString key(int slot);
 }  // namespace FieldCaptions
 

@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "CaptionLabel.h"
+
 #include "app/Services.h"
 #include "app/Splash.h"
 #include "app/WindowBehaviours.h"
@@ -17,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -68,8 +71,10 @@ Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(
         source->onError = [this](const QString& text) { showDataError(text); };
 
     createControls();
+    createMenuBar();
     setTabOrders();
-    resize(twipsToPixels(10800, this), twipsToPixels(10410, this));
+    // The menu bar sits above the record form, whose area keeps its size: the window grows by the bar.
+    resize(twipsToPixels(10800, this), twipsToPixels(10410, this) + MenuBar->sizeHint().height());
 }
 
 // The shared record sets live as long as the window that opened them: released here, while the
@@ -120,7 +125,8 @@ void Form1::createControls()
     FullName1->setTextFormat(Qt::PlainText);
     FullName1->setAutoFillBackground(true);
     FullName1->installEventFilter(this);
-    describe(FullName1, QStringLiteral("Full name heading"), QStringLiteral("FullName1"));
+    // Shows data: its text, the contact's name, is what a screen reader must read.
+    FullName1->setAccessibleDescription(QStringLiteral("FullName1"));
     content->addWidget(FullName1);
 
     SSTab1 = new QTabWidget(this);
@@ -149,7 +155,7 @@ void Form1::createControls()
 
 QLabel* Form1::createCaption(int index, const QString& caption)
 {
-    auto* label = new QLabel(caption, this);
+    auto* label = new CaptionLabel(caption, this);
     label->setObjectName(QStringLiteral("Label1_%1").arg(index));
     label->setAccessibleDescription(label->objectName());
     label->setTextFormat(Qt::PlainText);
@@ -189,11 +195,7 @@ QPushButton* Form1::createButton(int index, const QString& caption)
     button->setAccessibleDescription(QStringLiteral("PushButton1_%1").arg(index));
     button->setFont(arialBold(11.25));
     button->setAutoDefault(true);  // Enter presses the button that has the focus
-    connect(button, &QPushButton::clicked, this, [this, index] {
-        // The command works on the contact as typed; text that cannot go into it stops the command.
-        if (commitTypedText())
-            PushButton1_Click(index);
-    });
+    connect(button, &QPushButton::clicked, this, [this, index] { RunCommand(index); });
     PushButton1[index] = button;
     return button;
 }
@@ -260,7 +262,7 @@ QWidget* Form1::createGeneralPage()
     FullName = new QLabel(QStringLiteral("FullName"), this);
     FullName->setObjectName(QStringLiteral("FullName"));
     FullName->setTextFormat(Qt::PlainText);
-    describe(FullName, QStringLiteral("Full name"), QStringLiteral("FullName"));
+    FullName->setAccessibleDescription(QStringLiteral("FullName"));
     addField(grid, 1, 0, createCaption(1, QStringLiteral("Full Name:")), FullName);
     addField(grid, 1, 2, createCaption(11, QStringLiteral("E-mail Address:")),
              createTextBox(3, QStringLiteral("EmailName")));

@@ -15,21 +15,27 @@ class BoundTextBox;
 class DataCombo;
 class DataGrid;
 class HoverRule;
+class ImportJob;
 class ListView;
 class NavigatorBar;
+class QAction;
 class QDialog;
 class QFrame;
 class QLabel;
+class QMenuBar;
+class QProgressDialog;
 class QPushButton;
 class QTabWidget;
 class RecordSource;
 class Splash;
+struct JobProgress;
 struct Services;
 
 // The main window: the contact list, the tabbed record form of the current contact with its call
 // log, and the commands. Implementation by concern: Form1.cpp (controls and layout), Form1Load.cpp
 // (loading, contact list, full name), Form1Commands.cpp (the command buttons), Form1CallLog.cpp (the
-// call log), Form1Editing.cpp (field edits, pointer, closing).
+// call log), Form1Editing.cpp (field edits, pointer, closing), Form1Menu.cpp (the menu bar),
+// Form1Transfer.cpp (import and export).
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +56,12 @@ public:
     void RebuildContactList();
     void ListView1_Click();
     void PushButton1_Click(int index);
+    // A command button or its menu entry chosen: the contact as typed so far, then the button's handler.
+    void RunCommand(int index);
+    // File menu: bring contacts in from a file, write them out to one.
+    void mnuImport_Click();
+    void mnuExport_Click();
+    void mnuAbout_Click();
 
     // Record sources: contacts, calls of the current contact, contact types.
     RecordSource* dc = nullptr;
@@ -72,6 +84,14 @@ public:
     NavigatorBar* dcNavigator = nullptr;
     NavigatorBar* dc1Navigator = nullptr;
 
+    // The menu bar above the record form. mnuCommand[i] runs PushButton1[i] and is enabled with it.
+    QMenuBar* MenuBar = nullptr;
+    std::array<QAction*, 9> mnuCommand{};
+    QAction* mnuImport = nullptr;
+    QAction* mnuExport = nullptr;
+    QAction* mnuQuit = nullptr;
+    QAction* mnuAbout = nullptr;
+
     // Window state.
     RecordsetPtr rsList;   // a second cursor over the contacts, walked to fill the list
     int contactCount = 0;  // contacts counted at the last rebuild
@@ -83,6 +103,10 @@ public:
     std::function<void()> endProgram;
     // Shows a window modally and returns when it has closed; tests may close it from inside.
     std::function<int(QDialog&)> showModal;
+    // Told of each progress window of an import or export before its work starts; tests press Cancel.
+    std::function<void(QProgressDialog&)> progressShown;
+    // How long work may take before its progress window shows (ms).
+    int progressDelay = 400;
 
     HoverRule* hoverRule() const { return m_hover; }
 
@@ -103,6 +127,9 @@ private:
     QPushButton* createButton(int index, const QString& caption);
     void setTabOrders();
     void wireHoverRule();
+    // Form1Menu.cpp
+    void createMenuBar();
+    void followButtonState(int index);
     // Form1Load.cpp
     void openShared(RecordsetPtr& target, const QString& source);
     bool hasCurrentContact() const;
@@ -110,6 +137,16 @@ private:
     // Form1Commands.cpp
     void showWindow(int index);
     QMessageBox::StandardButton ask(const QString& text);
+    // Form1Transfer.cpp
+    void storeEditedContact();
+    std::unique_ptr<ImportJob> prepareVCardImport(const QString& path);
+    std::unique_ptr<ImportJob> prepareTableImport(const QString& path, const QString& table = QString());
+    std::unique_ptr<ImportJob> prepareDatabaseImport(const QString& path);
+    void runImport(ImportJob& job, const QString& fileName);
+    void showImportedContacts();
+    // Runs `work` on a worker thread, the window answering meanwhile, with a progress window for
+    // anything longer than a moment; what `work` threw is thrown here.
+    void runWithProgress(const QString& text, JobProgress& progress, const std::function<void()>& work);
     // Form1CallLog.cpp
     void DataGrid1_OnAddNew();
     QString callsSource(const QVariant& key) const;

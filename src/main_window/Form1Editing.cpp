@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <algorithm>
 
 void Form1::Text1_Change(int index)
@@ -34,6 +35,11 @@ void Form1::showDataError(const QString& text)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::EnabledChange) {
+        for (int index = 0; index < int(PushButton1.size()); ++index)
+            if (watched == PushButton1[index] && mnuCommand[index])
+                followButtonState(index);
+    }
     const bool isCaption = std::find(Label1.begin(), Label1.end(), watched) != Label1.end();
     if (event->type() == QEvent::MouseButtonPress && (isCaption || watched == FullName1)) {
         if (m_hover)

@@ -32,6 +32,7 @@ Form5::Form5(Services& services, Form1* mainWindow, QWidget* parent)
         box->setObjectName(QStringLiteral("Text1_%1").arg(n));
         box->setAccessibleDescription(QStringLiteral("Text1_%1").arg(n));
         box->setMinimumWidth(twipsToPixels(BoxWidth, this));
+        box->setMaxLength(FieldCaptions::MaxLength);
         grid->addWidget(box, n % RowsPerColumn, n / RowsPerColumn);
         connect(box, &QLineEdit::textChanged, this, [this, n] { Text1_Change(n); });
         Text1[n] = box;

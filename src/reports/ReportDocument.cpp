@@ -28,7 +28,7 @@ QString withLineSeparators(QString text)
     return text;
 }
 
-// A fixed field keeps to one line: line breaks in its value read as blanks.
+// A field that is not meant for paragraphs reads line breaks in its value as blanks.
 QString singleLine(QString text)
 {
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -37,16 +37,16 @@ QString singleLine(QString text)
     return text;
 }
 
-// Lays `text` out in the element's box, lines one line spacing apart from the box's top. A growing
-// field wraps at word boundaries (a word longer than the box breaks anywhere, so nothing is lost at its
-// right edge); a fixed field has one line holding the characters that fit. Returns the line count.
+// Lays `text` out in the element's box, lines one line spacing apart from the box's top. Text wider
+// than its box wraps at word boundaries (a word longer than the box breaks anywhere): a value is never
+// cut at the box's right edge, its row grows instead. Only a growing field keeps the value's own line
+// breaks. Returns the line count.
 int layoutText(QTextLayout& textLayout, const QString& text, const QFont& font, const ReportElement& element)
 {
-    const bool grow = element.canGrow;
-    textLayout.setText(grow ? withLineSeparators(text) : singleLine(text));
+    textLayout.setText(element.canGrow ? withLineSeparators(text) : singleLine(text));
     textLayout.setFont(font);
     QTextOption option(element.alignment);
-    option.setWrapMode(grow ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     textLayout.setTextOption(option);
     const qreal spacing = QFontMetricsF(font).lineSpacing();
     int lines = 0;
@@ -55,19 +55,17 @@ int layoutText(QTextLayout& textLayout, const QString& text, const QFont& font, 
         line.setLineWidth(element.width);
         line.setPosition(QPointF(0, lines * spacing));
         ++lines;
-        if (!grow)
-            break;
     }
     textLayout.endLayout();
     return std::max(lines, 1);
 }
 
-// Lines a growing field needs at its width.
-int countLines(const QString& text, const QFont& font, const ReportElement& element)
+// Lines a field needs at its width.
+int countLines(const QString& text, const QFont& font, const QFontMetricsF& metrics, const ReportElement& element)
 {
     // Most values fit on one line; measuring their advance is far cheaper than a full text layout.
     if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
-        QFontMetricsF(font).horizontalAdvance(text) <= element.width)
+        metrics.horizontalAdvance(text) <= element.width)
         return 1;
     QTextLayout textLayout;
     return layoutText(textLayout, text, font, element);
@@ -120,6 +118,7 @@ void ReportDocument::bind()
 
     m_columns.assign(m_definition.sections.size(), {});
     m_growing.assign(m_definition.sections.size(), {});
+    m_growingFonts.assign(m_definition.sections.size(), {});
     for (size_t s = 0; s < m_definition.sections.size(); ++s) {
         const ReportSection& section = m_definition.sections[s];
         for (size_t e = 0; e < section.elements.size(); ++e) {
@@ -145,8 +144,10 @@ void ReportDocument::bind()
                                     QStringLiteral("The report %1 cannot be built: its field %2 shows the column "
                                                    "\"%3\", which the command %4 does not return.")
                                         .arg(m_definition.name, element.name, element.dataField, command));
-                if (element.canGrow)
-                    m_growing[s].push_back(static_cast<int>(e));
+                m_growing[s].push_back(static_cast<int>(e));
+                // Every field of every row is measured: its font is made once.
+                const QFont font = fontFor(element);
+                m_growingFonts[s].push_back({font, QFontMetricsF(font)});
             }
             m_columns[s].push_back(column);
         }
@@ -168,15 +169,17 @@ int ReportDocument::bandHeight(int section, int row) const
 {
     const ReportSection& band = m_definition.sections[section];
     int height = band.height;
-    for (int e : m_growing[section]) {
+    const std::vector<int>& growing = m_growing[section];
+    for (size_t g = 0; g < growing.size(); ++g) {
+        const int e = growing[g];
         const ReportElement& element = band.elements[e];
         const QString text = fieldText(section, e, row);
         if (text.isEmpty())
             continue;
-        const QFont font = fontFor(element);
-        const int lines = countLines(text, font, element);
+        const FieldFont& font = m_growingFonts[section][g];
+        const int lines = countLines(text, font.font, font.metrics, element);
         // The box holds its first line; every further line makes it (and the band) one line taller.
-        const qreal extra = (lines - 1) * QFontMetricsF(font).lineSpacing();
+        const qreal extra = (lines - 1) * font.metrics.lineSpacing();
         const int below = std::max(0, band.height - (element.top + element.height));
         height = std::max(height, element.top + element.height + static_cast<int>(std::ceil(extra)) + below);
     }
@@ -218,10 +221,9 @@ void ReportDocument::beginLayout(const QPageSize& paper)
         throw ReportError(
             QStringLiteral("The report \"%1\" is %2 twips wide, but the %3 paper (%4) leaves only "
                            "%5 twips between its margins. Choose wider paper.")
-                .arg(m_definition.caption)
-                .arg(m_definition.width)
-                .arg(m_definition.orientation == QPageLayout::Landscape ? "landscape" : "portrait", paper.name())
-                .arg(printable));
+                .arg(m_definition.caption, QString::number(m_definition.width),
+                     QLatin1String(m_definition.orientation == QPageLayout::Landscape ? "landscape" : "portrait"),
+                     paper.name(), QString::number(printable)));
 
     LayoutState& st = m_state;
     st.reportHeader = indexOf(SectionRole::ReportHeader);

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QSize>
 #include <QString>
@@ -125,7 +126,12 @@ private:
     ShapedRows m_rows;
     QDateTime m_printedAt;
     std::vector<std::vector<int>> m_columns;  // [section][element] column in its row set, -1 for none
-    std::vector<std::vector<int>> m_growing;  // [section] elements that grow with their text
+    struct FieldFont {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    std::vector<std::vector<int>> m_growing;  // [section] text boxes: each grows when its text needs more lines
+    std::vector<std::vector<FieldFont>> m_growingFonts;  // the fonts of m_growing's fields
     QPageSize m_paper;
     QSize m_pageSize;
     std::vector<Page> m_pages;

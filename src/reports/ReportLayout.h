@@ -20,10 +20,10 @@ struct ReportElement {
     int width = 0;
     int height = 240;
 
-    QString caption;    // labels; "%D" "%T" "%p" "%P" are replaced when a page is painted
-    QString dataField;  // text boxes: a column of the parent row (group header) or the child row (detail)
-    QString format;     // text boxes: a display format, empty for none
-    bool canGrow = false;
+    QString caption;       // labels; "%D" "%T" "%p" "%P" are replaced when a page is painted
+    QString dataField;     // text boxes: a column of the parent row (group header) or the child row (detail)
+    QString format;        // text boxes: a display format, empty for none
+    bool canGrow = false;  // keeps the value's own line breaks; any field wraps a value wider than its box
 
     double pointSize = 9.75;
     bool bold = false;

@@ -5,7 +5,9 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
@@ -113,6 +115,7 @@ ReportPreview::ReportPreview(QSize sizeTwips, QWidget* parent, Services* service
     : QDialog(parent), m_services(services)
 {
     setObjectName(QStringLiteral("ReportPreview"));
+    // Named by the report's title once the report sets it (changeEvent); until then by what it is.
     setAccessibleName(tr("Report preview"));
     setAccessibleDescription(QStringLiteral("DataReport"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
@@ -141,7 +144,7 @@ ReportPreview::ReportPreview(QSize sizeTwips, QWidget* parent, Services* service
     pageLabel->setBuddy(m_pageNumber);
     m_pageCount = new QLabel(this);
     m_pageCount->setObjectName(QStringLiteral("PageCount"));
-    m_pageCount->setAccessibleName(tr("Number of pages"));
+    // Shows data ("of 12"): a screen reader reads its text, so it gets no fixed name.
     m_pageCount->setAccessibleDescription(QStringLiteral("PageCount"));
 
     m_zoom = new QComboBox(this);
@@ -313,6 +316,10 @@ void ReportPreview::updatePaging()
     }
     const bool complete = !m_document || m_document->isComplete();
     m_pageCount->setText(complete ? tr("of %1").arg(count) : tr("of at least %1").arg(count));
+    // The page on show, as text for a screen reader: the page view is what has the focus while reading.
+    m_view->setAccessibleName(count > 0 ? (complete ? tr("Report page %1 of %2").arg(page + 1).arg(count)
+                                                    : tr("Report page %1 of at least %2").arg(page + 1).arg(count))
+                                        : tr("Report page"));
     m_first->setEnabled(page > 0);
     m_previous->setEnabled(page > 0);
     m_next->setEnabled(page + 1 < count);
@@ -401,10 +408,7 @@ void ReportPreview::exportPdf()
 {
     if (!m_document || !m_document->isLaidOut())
         return;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QString path = QFileDialog::getSaveFileName(this, tr("Export PDF"),
-                                                folder + QLatin1Char('/') + windowTitle() + QStringLiteral(".pdf"),
-                                                tr("PDF files (*.pdf)"));
+    QString path = QFileDialog::getSaveFileName(this, tr("Export PDF"), suggestedPdfPath(), tr("PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
@@ -414,6 +418,29 @@ void ReportPreview::exportPdf()
     } catch (const std::exception& error) {
         showError(QString::fromStdString(error.what()));
     }
+}
+
+QString ReportPreview::suggestedPdfPath() const
+{
+    // Never the program folder: the user's own documents, or home where there are none.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    QString name = m_document ? m_document->definition().caption : QString();
+    if (name.isEmpty())
+        name = windowTitle();
+    // A title is a file name here: no folder separators, no blank name.
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    if (name.trimmed().isEmpty())
+        name = tr("Report");
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+void ReportPreview::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowTitleChange && !windowTitle().isEmpty())
+        setAccessibleName(windowTitle());
+    QDialog::changeEvent(event);
 }
 
 void ReportPreview::showError(const QString& text)

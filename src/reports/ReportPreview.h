@@ -69,6 +69,8 @@ public:
     // Writes the report to `path`, showing progress on long reports. Returns false when it was
     // abandoned; throws ReportError when the file cannot be written.
     bool exportPdf(const QString& path);
+    // Where Export PDF proposes to write: "<report title>.pdf" in the user's Documents folder, or home.
+    QString suggestedPdfPath() const;
     // Prints on an already set-up printer in the report's orientation.
     bool printOn(QPrinter& printer);
 
@@ -85,6 +87,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void applyZoom();

@@ -89,7 +89,8 @@ fi
 wait "$pid"
 exit $?
 EOF
-    xvfb-run -a bash "$work/drive.sh" "$work/program/telvarin" "$work" >"$work/x11.out" 2>&1
+    # The X half needs the X platform, whatever platform the caller's environment names.
+    QT_QPA_PLATFORM=xcb xvfb-run -a bash "$work/drive.sh" "$work/program/telvarin" "$work" >"$work/x11.out" 2>&1
     status=$?
     case "$status" in
         1) ;;

@@ -2,6 +2,7 @@
 #include "app/WindowBehaviours.h"
 #include "support/TestEnvironment.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -176,7 +177,12 @@ void TestSplash::sizes()
         QCOMPARE(screen.pixelColor(edge), QColor(Qt::black));
     QCOMPARE(screen.pixelColor(qMin(seen.check.right(), w - 1) - 4, seen.check.center().y()), QColor(Qt::white));
 
-    QVERIFY2(elapsed >= 390 && elapsed < 3000, qPrintable(QString("waited %1 ms").arg(elapsed)));
+    // Never short of its time: a coarse timer may fire 5% early.
+    QVERIFY2(elapsed >= 400 && elapsed < 3000, qPrintable(QString("waited %1 ms").arg(elapsed)));
+    // Announced apart from the main window, which is "Telvarin".
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&splash);
+    QVERIFY(window);
+    QVERIFY2(window->text(QAccessible::Name).startsWith("Telvarin "), qPrintable(window->text(QAccessible::Name)));
     QVERIFY(!splash.isVisible());
 }
 

@@ -111,6 +111,7 @@ private slots:
     void locksSurviveFurtherOpens();
     void lockedWhenOpening();
     void lockedWhenWriting();
+    void lockedDescriptionKeepsThePath();
     void executeErrors_data();
     void executeErrors();
     void globalsReleasedAtExit();
@@ -129,6 +130,9 @@ void TestConnection::badFiles_data()
     QTest::newRow("SQLite file without our tables") << "foreign" << DataErrors::NotADatabase;
     QTest::newRow("SQLite header, damaged body") << "damaged" << DataErrors::NotADatabase;
     QTest::newRow("a folder") << "folder" << DataErrors::NotADatabase;
+    // A rollback-journal file that fails a check keeps its header: it is not switched to WAL.
+    QTest::newRow("rollback journal, no Calls table") << "no Calls" << DataErrors::NotADatabase;
+    QTest::newRow("rollback journal, no Contact Types table") << "no Contact Types" << DataErrors::NotADatabase;
 }
 
 void TestConnection::badFiles()
@@ -152,6 +156,11 @@ void TestConnection::badFiles()
     }
     if (kind == "foreign") {
         plainRows(path, "CREATE TABLE Other (x)");
+    } else if (kind.startsWith("no ")) {
+        Schema::CreateDatabase(path, false);
+        plainRows(path, "PRAGMA journal_mode = DELETE");
+        plainRows(path, QString("DROP TABLE \"%1\"").arg(kind.mid(3)));
+        QCOMPARE(plainScalar(path, "PRAGMA journal_mode").toString(), QString("delete"));
     } else if (kind == "folder") {
         QDir(dir.path()).mkdir("Contacts.mdb");
     } else if (kind != "missing") {
@@ -295,6 +304,26 @@ void TestConnection::lockedWhenWriting()
     // Once the other program lets go, the same statement goes through.
     connection->execute("INSERT INTO Contacts (FirstName) VALUES ('Bo')");
     QCOMPARE(db.scalar("SELECT count(*) FROM Contacts").toInt(), 1);
+}
+
+void TestConnection::lockedDescriptionKeepsThePath()
+{
+    // Place markers in a folder name must reach the message as typed, not be filled in.
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/x%1 y%2";
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/Contacts.mdb";
+    Schema::CreateDatabase(path, false);
+    Connection connection;
+    connection.open(Access1::BuildConnectionString(path));
+    LockHolder holder(path, false);
+    QVERIFY(holder.holds());
+    QString description;
+    QCOMPARE(dataErrorOf([&] { connection.execute("INSERT INTO Contacts (FirstName) VALUES ('Bo')"); }, &description),
+             DataErrors::Locked);
+    const QString expected = QString("The database '%1' is locked by another user or program (waited %2 seconds).")
+                                 .arg(path, QString::number(Connection::busyTimeoutMs() / 1000.0));
+    QVERIFY2(description.startsWith(expected), qPrintable(description));
 }
 
 void TestConnection::executeErrors_data()

@@ -18,6 +18,8 @@ private slots:
     void missingDatabase();
     void openTexts_data();
     void openTexts();
+    void folderNamesLikeKeys_data();
+    void folderNamesLikeKeys();
 };
 
 void TestConnectionText::buildFromPath_data()
@@ -126,6 +128,30 @@ void TestConnectionText::openTexts()
     QCOMPARE(connection.provider(), provider);
     QCOMPARE(connection.isShape(), shape);
     QCOMPARE(connection.databasePath(), path);
+}
+
+void TestConnectionText::folderNamesLikeKeys_data()
+{
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("semicolon then equals") << "a;b=c";
+    QTest::newRow("two pieces with equals") << "a;b=c;d=e";
+    QTest::newRow("equals before the semicolon") << "k=v;w";
+    QTest::newRow("a key-like word with a slash later") << "x;Source=1";
+}
+
+void TestConnectionText::folderNamesLikeKeys()
+{
+    QFETCH(QString, folder);
+    TempDatabase db;
+    QVERIFY(QDir(db.folder()).mkpath(folder + "/inner"));
+    const QString path = db.folder() + "/" + folder + "/inner/Contacts.mdb";
+    QVERIFY(QFile::rename(db.path(), path));
+
+    Access1::setProgramFolder(db.folder() + "/" + folder + "/inner");
+    ConnectionPtr connection = Access1::OpenConnection();
+    QCOMPARE(connection->databasePath(), path);
+    QCOMPARE(connection->state(), int(Connection::adStateOpen));
 }
 
 QTEST_GUILESS_MAIN(TestConnectionText)

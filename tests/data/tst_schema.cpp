@@ -249,6 +249,31 @@ void TestSchema::toolRefusesAndCreates()
     QVERIFY(tool.exitCode() != 0);
     QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains("never overwritten"));
     QCOMPARE(fileChecksum(path), before);
+    // --demo keeps its own types.
+    QCOMPARE(plainScalar(path, "SELECT group_concat(ContactType, ',') FROM \"Contact Types\"").toString(),
+             QString("Customer,Supplier,Colleague,Friend,Family"));
+
+    // Without --demo: no contacts, but everyday types, keyed in the order the drop-down lists them,
+    // and the output says so.
+    const QString plain = dir.path() + "/New.mdb";
+    tool.start(createTool(), {plain});
+    QVERIFY(tool.waitForFinished());
+    QCOMPARE(tool.exitCode(), 0);
+    const QString output = QString::fromUtf8(tool.readAllStandardOutput());
+    QVERIFY2(
+        output.contains("Colleague, Customer, Personal, Prospect, Supplier") && output.contains("Edit Contact Types"),
+        qPrintable(output));
+    QCOMPARE(plainScalar(plain, "SELECT count(*) FROM Contacts").toInt(), 0);
+    QCOMPARE(plainScalar(plain,
+                         "SELECT group_concat(ContactType, ',') FROM (SELECT ContactType FROM "
+                         "\"Contact Types\" ORDER BY ContactType)")
+                 .toString(),
+             QString("Colleague,Customer,Personal,Prospect,Supplier"));
+    QCOMPARE(plainScalar(plain,
+                         "SELECT group_concat(ContactType, ',') FROM (SELECT ContactType FROM "
+                         "\"Contact Types\" ORDER BY ContactTypeID)")
+                 .toString(),
+             QString("Colleague,Customer,Personal,Prospect,Supplier"));
 }
 
 void TestSchema::demoData()

@@ -2,6 +2,7 @@
 
 #include "app/ErrorTrap.h"
 #include "data/Access1.h"
+#include "data/Schema.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -30,6 +31,7 @@ private slots:
     void deleteContact_data();
     void deleteContact();
     void createThenSave();
+    void firstContactOnANewDatabase();
     void failedStoreIsNotConfirmed();
     void twoFailingStepsAreBothReported();
     void windowsOpenFromTheirButtons();
@@ -142,6 +144,33 @@ void TestContactCommands::createThenSave()
     QVERIFY(w.button(3)->isEnabled());
     QVERIFY(w.button(2)->isEnabled());
     QVERIFY(!w.form->addingContact);
+}
+
+void TestContactCommands::firstContactOnANewDatabase()
+{
+    // A database as the desktop install makes it: no contacts, the default types.
+    MainWindow w(TestEnvironment::NoDatabase);
+    Schema::CreateDatabase(w.env.databasePath(), Schema::Contents::DefaultTypes);
+    QVERIFY(w.load());
+    QStringList listed;
+    for (int i = 0; i < w.form->dcbContactType->count(); ++i)
+        listed << w.form->dcbContactType->itemText(i);
+    listed.removeAll(QString());
+    QCOMPARE(listed, Schema::DefaultContactTypes());
+
+    QTest::mouseClick(w.button(3), Qt::LeftButton);
+    w.retype(w.box(1), "Firstcontact");
+    w.form->dcbContactType->setFocus();
+    QTest::keyClick(w.form->dcbContactType, Qt::Key_Down);
+    QTest::keyClick(w.form->dcbContactType, Qt::Key_Down);
+    QTest::mouseClick(w.button(6), Qt::LeftButton);
+    QCOMPARE(w.env.shownTexts(), QStringList{"New Contact Firstcontact\r\n   saved."});
+    QCOMPARE(w.env
+                 .scalar("SELECT c.LastName || ' ' || t.ContactType FROM Contacts c JOIN [Contact Types] t "
+                         "USING (ContactTypeID)")
+                 .toString(),
+             QString("Firstcontact Customer"));
+    QCOMPARE(w.env.scalar("SELECT count(*) FROM Contacts").toInt(), 1);
 }
 
 void TestContactCommands::failedStoreIsNotConfirmed()

@@ -3,10 +3,20 @@
 #include "controls/NavigatorBar.h"
 #include "data/Access1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QTabWidget>
 #include <QToolButton>
+
+namespace {
+// What a screen reader announces for a widget.
+QString spoken(QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+}  // namespace
 
 class TestContactList : public QObject {
     Q_OBJECT
@@ -30,8 +40,8 @@ void TestContactList::listTakesItsColumnsByPosition()
 {
     MainWindow w;
     QList<QPair<QString, QString>> full;
-    for (const QString& column : {"FirstName", "LastName", "Title", "Address", "City", "StateOrProvince", "PostalCode",
-                                  "Region", "Country", "CompanyName", "Dear", "EmailName", "WorkPhone"})
+    for (const QString column : {"FirstName", "LastName", "Title", "Address", "City", "StateOrProvince", "PostalCode",
+                                 "Region", "Country", "CompanyName", "Dear", "EmailName", "WorkPhone"})
         full.append({column, column + "-value"});
     full[3].second = "12 Harbour Row\r\nFlat 2";
     const int first = w.addContact(full);
@@ -77,6 +87,9 @@ void TestContactList::clickMakesTheRowsContactCurrent()
     QCOMPARE(w.form->FullName1->text(), QString("Grace Hopper"));
     QCOMPARE(w.box(12)->text(), QString("Arlington"));
     QCOMPARE(w.form->listIndex, 2);
+    // The name labels are read out as the current contact's name.
+    QCOMPARE(spoken(w.form->FullName1), QString("Grace Hopper"));
+    QCOMPARE(spoken(w.form->FullName), QString("Grace Hopper"));
 }
 
 void TestContactList::rebuildReselectsTheClickedRow_data()
@@ -105,7 +118,7 @@ void TestContactList::rebuildReselectsTheClickedRow()
 
     MainWindow w;
     QList<int> keys;
-    for (const QString& name : {"A", "B", "C", "D"})
+    for (const char* name : {"A", "B", "C", "D"})
         keys << w.addContact(name, "Test");
     QVERIFY(w.load());
     if (clicked >= 0)
@@ -337,8 +350,8 @@ void TestContactList::layoutNamesEveryControl()
         tooltips += widget->toolTip().isEmpty() ? 0 : 1;
     QCOMPARE(tooltips, 1);
     for (QWidget* widget : {static_cast<QWidget*>(form.ListView1), static_cast<QWidget*>(form.DataGrid1),
-                            static_cast<QWidget*>(form.CallNotes), static_cast<QWidget*>(form.FullName1),
-                            static_cast<QWidget*>(form.dcNavigator), static_cast<QWidget*>(form.dc1Navigator)})
+                            static_cast<QWidget*>(form.CallNotes), static_cast<QWidget*>(form.dcNavigator),
+                            static_cast<QWidget*>(form.dc1Navigator)})
         QVERIFY2(!widget->accessibleName().isEmpty() && !widget->accessibleDescription().isEmpty(),
                  qPrintable(widget->objectName()));
     QCOMPARE(form.SSTab1->count(), 3);

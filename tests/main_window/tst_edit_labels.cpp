@@ -4,12 +4,14 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <functional>
 #include <memory>
 
@@ -116,6 +118,7 @@ private slots:
     void renameShowsAfterCloseAndRestart();
     void emptyingKeepsCaptionForTheRun();
     void windowLayoutAndKeyboard();
+    void overlongCaptionsKeepTheFormInTheWindow();
 };
 
 void TestEditLabels::defaultsWithNoStoredNames()
@@ -228,6 +231,40 @@ void TestEditLabels::windowLayoutAndKeyboard()
     }
     QTest::keyClick(window.Text1[27], Qt::Key_Escape);
     QTRY_VERIFY(!window.isVisible());
+}
+
+void TestEditLabels::overlongCaptionsKeepTheFormInTheWindow()
+{
+    TestEnvironment env;
+    auto standard = startMainWindow(env);
+    QVERIFY(standard);
+    const int standardWidth = standard->width();
+    standard.reset();
+
+    const QString huge(20000, QLatin1Char('W'));
+    store(3, huge);
+    store(16, QString("Province ") + huge);
+    auto form = startMainWindow(env);
+    QVERIFY(form);
+    // The whole caption is kept, shown elided, and the window keeps its size.
+    QCOMPARE(form->Label1[3]->text(), huge);
+    QVERIFY(form->width() < standardWidth + 400);
+    for (QWidget* box : form->Text1) {
+        if (!box || !box->isVisible())
+            continue;
+        const QRect inWindow(box->mapTo(form.get(), QPoint(0, 0)), box->size());
+        QVERIFY2(form->rect().contains(inWindow), qPrintable(box->objectName()));
+    }
+    // Its tooltip shows the whole text.
+    QLabel* label = form->Label1[16];
+    QHelpEvent help(QEvent::ToolTip, label->rect().center(), label->mapToGlobal(label->rect().center()));
+    QApplication::sendEvent(label, &help);
+    QCOMPARE(QToolTip::text(), QString("Province ") + huge);
+    QToolTip::hideText();
+
+    // Edit Labels accepts no more than a caption's length.
+    QVERIFY(editLabels(*form, [&](Form5& window) { retype(window.Text1[5], QString(100, QLatin1Char('x'))); }));
+    QCOMPARE(stored(5).toString(), QString(40, QLatin1Char('x')));
 }
 
 QTEST_MAIN(TestEditLabels)

@@ -274,33 +274,66 @@ private slots:
         QVERIFY(wordAt(words, QStringLiteral("2:05"), columnX(2925)));
     }
 
-    void phoneNumbersInTheirColumns_data()
+    void valuesPrintWholeInTheirColumns_data()
     {
         QTest::addColumn<int>("number");
-        QTest::addColumn<int>("workLeft");
-        QTest::addColumn<int>("faxLeft");
-        QTest::newRow("1 Alphabetical Contact Listing") << 1 << 8730 << 11220;
-        QTest::newRow("3 Weekly Call Summary") << 3 << 7905 << 10365;
+        QTest::addColumn<QStringList>("contact");  // first name, last name, work phone, fax
+        QTest::addColumn<QStringList>("texts");    // what must print whole...
+        QTest::addColumn<QList<int>>("lefts");     // ...in the field that starts here...
+        QTest::addColumn<QList<int>>("widths");    // ...and is this wide (twips)
+
+        const QStringList tenDigits{"Ten", "Digits", "2125551234", "+44 20 7946 0000"};
+        // A number that is not all digits prints as it was typed.
+        const QStringList tenDigitTexts{"(212) 555-1234", "+44 20 7946 0000"};
+        QTest::newRow("1 ten digits") << 1 << tenDigits << tenDigitTexts << QList<int>{8730, 11220}
+                                      << QList<int>{1530, 1695};
+        QTest::newRow("3 ten digits") << 3 << tenDigits << tenDigitTexts << QList<int>{7905, 10365}
+                                      << QList<int>{1530, 1695};
+
+        // Wider than their fields: they wrap to further lines instead of being cut.
+        const QStringList longPhones{"Ann", "Archer", "+44 1224 496 0869", "+44 1224 496 0870 ext. 4411"};
+        QTest::newRow("1 long phones") << 1 << longPhones << longPhones.mid(2) << QList<int>{8730, 11220}
+                                       << QList<int>{1530, 1695};
+        QTest::newRow("3 long phones") << 3 << longPhones << longPhones.mid(2) << QList<int>{7905, 10365}
+                                       << QList<int>{1530, 1695};
+        const QStringList longName{"Danielle-Marguerite", "Abernathy-Wolfenden", "2125551234", ""};
+        const QStringList listed{"Abernathy-Wolfenden, Danielle-Marguerite"};
+        QTest::newRow("1 long name") << 1 << longName << listed << QList<int>{900} << QList<int>{2700};
+        QTest::newRow("2 long name") << 2 << longName << listed << QList<int>{195} << QList<int>{1470};
+        QTest::newRow("3 long name") << 3 << longName << listed << QList<int>{1875} << QList<int>{2520};
+        const QStringList oneWord{"Bartholomew", "Wolfeschlegelsteinhausenbergerdorff", "", ""};
+        QTest::newRow("2 one long word") << 2 << oneWord
+                                         << QStringList{"Wolfeschlegelsteinhausenbergerdorff, Bartholomew"}
+                                         << QList<int>{195} << QList<int>{1470};
     }
 
-    void phoneNumbersInTheirColumns()
+    void valuesPrintWholeInTheirColumns()
     {
         QFETCH(int, number);
-        QFETCH(int, workLeft);
-        QFETCH(int, faxLeft);
+        QFETCH(QStringList, contact);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<int>, lefts);
+        QFETCH(QList<int>, widths);
         TestEnvironment env(TestEnvironment::EmptyTables);
-        const int ten = addContact(env, QStringLiteral("Ten"), QStringLiteral("Digits"), QStringLiteral("2125551234"),
-                                   QStringLiteral("+44 20 7946 0000"));
-        addCall(env, ten, QDate::currentDate().toString(Qt::ISODate), QStringLiteral("11:00:00"),
+        const int id = addContact(env, contact[0], contact[1], contact[2], contact[3]);
+        addCall(env, id, QDate::currentDate().toString(Qt::ISODate), QStringLiteral("11:00:00"),
                 QStringLiteral("Hello"));
 
-        const QString text = PdfProbe(show(env, number).pdf).layoutText();
-        const QList<PdfWord> words = PdfProbe(env.folder() + QStringLiteral("/report%1.pdf").arg(number)).words();
-        QVERIFY2(text.contains(QStringLiteral("(212) 555-1234")), qPrintable(text));
-        QVERIFY(wordAt(words, QStringLiteral("(212)"), columnX(workLeft)));
-        // A number that is not all digits prints as it was typed.
-        QVERIFY2(text.contains(QStringLiteral("+44 20 7946 0000")), qPrintable(text));
-        QVERIFY(wordAt(words, QStringLiteral("+44"), columnX(faxLeft)));
+        const QList<PdfWord> words = PdfProbe(show(env, number).pdf).words();
+        for (int t = 0; t < texts.size(); ++t) {
+            // The words inside the field's column, in reading order, make up the whole value; a word
+            // broken between lines joins up again once the blanks are left out.
+            QString column;
+            for (const PdfWord& word : words)
+                if (word.x > columnX(lefts[t]) - Tolerance && word.x < columnX(lefts[t] + widths[t]))
+                    column += word.text;
+            QVERIFY2(column.contains(QString(texts[t]).remove(QLatin1Char(' '))),
+                     qPrintable(texts[t] + QStringLiteral(" not whole in: ") + column));
+            const bool starts = std::any_of(words.begin(), words.end(), [&](const PdfWord& word) {
+                return qAbs(word.x - columnX(lefts[t])) < Tolerance && texts[t].startsWith(word.text);
+            });
+            QVERIFY2(starts, qPrintable(texts[t] + QStringLiteral(" does not start at its column")));
+        }
     }
 
     void longTextGrowsItsRow()

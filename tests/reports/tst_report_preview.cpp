@@ -13,6 +13,7 @@
 #include "reports/ReportPreview.h"
 #include "support/TestEnvironment.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QPrinter>
@@ -20,6 +21,15 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QtTest>
+
+namespace {
+// What a screen reader announces for a widget.
+QString spoken(QWidget* widget)
+{
+    QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return face ? face->text(QAccessible::Name) : QString();
+}
+}  // namespace
 
 class TestReportPreview : public QObject {
     Q_OBJECT
@@ -115,11 +125,19 @@ private slots:
         TestEnvironment env(TestEnvironment::DemoData);
         withPreview(env, [](ReportPreview& preview) {
             QCOMPARE(preview.windowTitle(), QStringLiteral("Call History"));
+            // Announced by the report's title; the page on show and the page count read as text.
+            QCOMPARE(spoken(&preview), QStringLiteral("Call History"));
+            const int pages = preview.document()->pageCount();
+            QCOMPARE(spoken(preview.findChild<QLabel*>(QStringLiteral("PageCount"))),
+                     QStringLiteral("of %1").arg(pages));
+            preview.nextPage();
+            QCOMPARE(spoken(preview.findChild<ReportPageView*>(QStringLiteral("ReportPageView"))),
+                     QStringLiteral("Report page 2 of %1").arg(pages));
             for (QWidget* widget : preview.findChildren<QWidget*>()) {
                 if (!widget->isVisible() || widget->objectName().isEmpty() ||
                     widget->objectName().startsWith(QLatin1String("qt_")))
                     continue;
-                const bool labelled = !widget->accessibleName().isEmpty();
+                const bool labelled = !spoken(widget).isEmpty();
                 bool buddied = false;
                 for (QLabel* label : preview.findChildren<QLabel*>())
                     buddied = buddied || label->buddy() == widget;
@@ -128,6 +146,48 @@ private slots:
                     QVERIFY2(widget->focusPolicy() & Qt::TabFocus, qPrintable(widget->objectName()));
             }
         });
+    }
+
+    void exportSuggestsTheTitleInDocuments_data()
+    {
+        QTest::addColumn<QString>("userDirs");  // XDG user-dirs.dirs; empty for none
+        QTest::addColumn<bool>("makeDocuments");
+        QTest::addColumn<QString>("expectedFolder");  // relative to home
+        QTest::newRow("Documents in home") << "" << true << "Documents";
+        QTest::newRow("Documents elsewhere") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n" << true << "Papers";
+        QTest::newRow("no Documents folder") << "" << false << "";
+    }
+
+    void exportSuggestsTheTitleInDocuments()
+    {
+        QFETCH(QString, userDirs);
+        QFETCH(bool, makeDocuments);
+        QFETCH(QString, expectedFolder);
+        TestEnvironment env(TestEnvironment::DemoData);
+        const QString home = env.folder() + QStringLiteral("/home");
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/.config")));
+        if (makeDocuments)
+            QVERIFY(QDir(home).mkpath(expectedFolder));
+        if (!userDirs.isEmpty()) {
+            QFile dirs(home + QStringLiteral("/.config/user-dirs.dirs"));
+            QVERIFY(dirs.open(QIODevice::WriteOnly));
+            dirs.write(userDirs.toUtf8());
+        }
+        const QByteArray oldHome = qgetenv("HOME");
+        const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+        QString suggested;
+        withPreview(env, [&](ReportPreview& preview) { suggested = preview.suggestedPdfPath(); });
+        qputenv("HOME", oldHome);
+        if (hadConfig)
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(suggested, QDir(home).filePath(expectedFolder.isEmpty() ? QStringLiteral("Call History.pdf")
+                                                                         : expectedFolder + "/Call History.pdf"));
+        QVERIFY(!suggested.startsWith(env.folder() + QStringLiteral("/Call")));  // never the program folder
     }
 
     void printingAPageRangeInTheReportsOrientation()

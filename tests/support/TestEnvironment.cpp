@@ -61,6 +61,10 @@ TestEnvironment::TestEnvironment(Data data)
     services.seedRandom = [](double) {};
     services.random = [] { return 0.5; };
     services.openWebPage = [this](const QString& address) { m_pages.append(address); };
+    services.chooseFile = [this](QWidget*, const FileRequest& request) {
+        m_fileRequests.append(request);
+        return m_files.isEmpty() ? QString() : m_files.takeFirst();
+    };
     services.splashSeconds = 0.4;
 }
 

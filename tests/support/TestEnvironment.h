@@ -25,6 +25,10 @@ public:
     void clearShown() { m_shown.clear(); }
     QStringList shownTexts() const;
 
+    // The paths the next file dialogs choose, in order; with none left a dialog is cancelled.
+    void chooseFile(const QString& path) { m_files.append(path); }
+    const QList<FileRequest>& fileRequests() const { return m_fileRequests; }
+
     void setNow(const QDateTime& now) { m_now = now; }
     QStringList openedPages() const { return m_pages; }
 
@@ -43,4 +47,6 @@ private:
     QList<MessageRequest> m_shown;
     QDateTime m_now;
     QStringList m_pages;
+    QStringList m_files;
+    QList<FileRequest> m_fileRequests;
 };

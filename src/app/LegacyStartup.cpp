@@ -1,0 +1,165 @@
+#include "LegacyStartup.h"
+
+#include "data/DataError.h"
+#include "formats/JetReader.h"
+#include "formats/LegacyConversion.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProgressDialog>
+#include <QTemporaryFile>
+
+namespace {
+
+const QString kDatabase = QStringLiteral("Contacts.mdb");
+const QString kKept = QStringLiteral("Contacts.jet.mdb");
+// Lines of the summary's details shown in the box; the counts above them say how many there are.
+constexpr int kDetailsShown = 10;
+
+void removeWithCompanions(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+QString tableWords(const QString& table)
+{
+    if (table == QLatin1String("Contact Types"))
+        return QStringLiteral("contact types");
+    return table.toLower();
+}
+
+}  // namespace
+
+LegacyStartup::LegacyStartup(Services& services, Opener opener) : m_services(services), m_opener(std::move(opener))
+{
+    if (!m_opener)
+        m_opener = [](const QString& path) { return std::make_unique<JetReader>(path); };
+}
+
+QString LegacyStartup::Question()
+{
+    return QStringLiteral(
+        "Contacts.mdb was made by an earlier version of Telvarin. Convert it now? The original is kept as "
+        "Contacts.jet.mdb.");
+}
+
+LegacyStartup::Outcome LegacyStartup::offerConversion()
+{
+    const QString folder = m_services.programFolder();
+    const QString original = folder + QLatin1Char('/') + kDatabase;
+    if (!QFileInfo(original).isFile() || !JetReader::IsJetFile(original))
+        return NotNeeded;
+    if (m_services.message(nullptr, MessageRequest::Question(Question(), QMessageBox::Yes)) != QMessageBox::Yes)
+        return Declined;
+    return convert(original, folder + QLatin1Char('/') + kKept);
+}
+
+void LegacyStartup::refuse(const QString& text)
+{
+    m_services.message(nullptr, MessageRequest::Refusal(text));
+}
+
+LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QString& kept)
+{
+    const QString unchanged = QStringLiteral(" Contacts.mdb is unchanged.");
+    if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink()) {
+        refuse(QStringLiteral("Contacts.mdb cannot be converted: Contacts.jet.mdb exists already in the program "
+                              "folder and is never overwritten. Move it away and start Telvarin again.") +
+               unchanged);
+        return Failed;
+    }
+
+    std::unique_ptr<TableDatabase> source;
+    try {
+        source = m_opener(original);
+    } catch (const DataError& error) {
+        refuse(QStringLiteral("Contacts.mdb could not be read: %1").arg(error.description()) + unchanged);
+        return Failed;
+    }
+    if (!LegacyConversion::IsEarlierVersion(*source)) {
+        refuse(QStringLiteral("Contacts.mdb is an Access database, but not one of an earlier version of Telvarin: it "
+                              "does not have the tables Contacts, Calls and Contact Types.") +
+               unchanged);
+        return Failed;
+    }
+
+    // The converted database is made under a name of its own beside the original; only a complete
+    // one is ever renamed to Contacts.mdb.
+    QString converted;
+    {
+        QTemporaryFile reserve(QFileInfo(original).absolutePath() + QStringLiteral("/Contacts.converted-XXXXXX.mdb"));
+        if (!reserve.open()) {
+            refuse(QStringLiteral("Contacts.mdb cannot be converted: the program folder cannot be written (%1).")
+                       .arg(reserve.errorString()) +
+                   unchanged);
+            return Failed;
+        }
+        converted = reserve.fileName();
+    }
+
+    QProgressDialog progress(QStringLiteral("Converting Contacts.mdb…"), QStringLiteral("Cancel"), 0, 100);
+    progress.setObjectName(QStringLiteral("ConversionProgress"));
+    progress.setWindowTitle(QStringLiteral("Telvarin"));
+    progress.setAccessibleName(QStringLiteral("Converting Contacts.mdb"));
+    progress.setAccessibleDescription(QStringLiteral("ConversionProgress"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setValue(0);
+    const QLocale locale;
+
+    LegacyConversionSummary summary;
+    try {
+        summary = LegacyConversion::Convert(*source, converted, [&](const LegacyConversionProgress& status) {
+            if (status.total > 0) {
+                progress.setMaximum(int(qMin<qint64>(status.total, INT_MAX)));
+                progress.setValue(int(qMin<qint64>(status.done, INT_MAX)));
+            }
+            progress.setLabelText(QStringLiteral("Converting Contacts.mdb: %1 %2 of %3")
+                                      .arg(tableWords(status.table), locale.toString(status.tableDone),
+                                           locale.toString(status.tableTotal)));
+            QApplication::processEvents();
+            return !progress.wasCanceled();
+        });
+    } catch (const DataError& error) {
+        removeWithCompanions(converted);
+        progress.close();
+        if (error.number() == LegacyConversion::Cancelled)
+            refuse(QStringLiteral("The conversion was cancelled.") + unchanged);
+        else
+            refuse(QStringLiteral("Contacts.mdb could not be converted: %1").arg(error.description()) + unchanged);
+        return Failed;
+    }
+    progress.close();
+
+    if (!QFile::rename(original, kept)) {
+        removeWithCompanions(converted);
+        refuse(QStringLiteral("Contacts.mdb could not be renamed to Contacts.jet.mdb; the converted database was not "
+                              "put in its place.") +
+               unchanged);
+        return Failed;
+    }
+    if (!QFile::rename(converted, original)) {
+        QFile::rename(kept, original);
+        removeWithCompanions(converted);
+        refuse(QStringLiteral("The converted database could not take the name Contacts.mdb.") + unchanged);
+        return Failed;
+    }
+
+    QStringList lines;
+    int details = 0;
+    for (const QString& line : summary.text()) {
+        if (line.startsWith(QLatin1String("  ")) && ++details > kDetailsShown)
+            continue;
+        lines.append(line);
+    }
+    m_services.message(nullptr,
+                       MessageRequest::Information(QStringLiteral("Contacts.mdb was converted; the original is kept as "
+                                                                  "Contacts.jet.mdb.\n\n") +
+                                                   lines.join(u'\n')));
+    return Converted;
+}

@@ -1,0 +1,235 @@
+#include "ContactExporter.h"
+
+#include "ContactFields.h"
+#include "CsvSource.h"
+#include "FormatError.h"
+#include "VCardWriter.h"
+#include "data/Connection.h"
+#include "data/JetSql.h"
+#include "data/NativeStatement.h"
+
+#include <sqlite3.h>
+#include <QDate>
+#include <QSaveFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kProgressEvery = 250;
+constexpr qsizetype kFlushBytes = 1 << 20;
+
+// Fields vCard has no property for: they travel as X-TELVARIN-<Column>.
+const QStringList kExtraColumns = {QStringLiteral("WorkExtension"),
+                                   QStringLiteral("Region"),
+                                   QStringLiteral("Dear"),
+                                   QStringLiteral("ReferredBy"),
+                                   QStringLiteral("MaritalStatus"),
+                                   QStringLiteral("Hometown"),
+                                   QStringLiteral("SpouseName"),
+                                   QStringLiteral("ContactsInterests"),
+                                   QStringLiteral("SpousesInterests"),
+                                   QStringLiteral("ChildrenNames")};
+
+QString csvField(const QString& value)
+{
+    const QString text = CsvSource::protectFormula(value);
+    const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r') ||
+                       text.contains(u';') || text.contains(u'\t') ||
+                       (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    if (!quote)
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QLatin1String("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString dateText(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    return value.toString();
+}
+
+}  // namespace
+
+ContactExporter::ContactExporter(Connection& connection) : m_connection(connection) {}
+
+ContactExporter::Format ContactExporter::formatForPath(const QString& path)
+{
+    return path.endsWith(QLatin1String(".vcf"), Qt::CaseInsensitive) ||
+                   path.endsWith(QLatin1String(".vcard"), Qt::CaseInsensitive)
+               ? Format::VCard
+               : Format::Csv;
+}
+
+void ContactExporter::appendVCard(QByteArray& out, const ContactRecord& record)
+{
+    VCardWriter writer(out);
+    auto text = [&record](const char* column) { return record.text(QLatin1String(column)); };
+    out.append("BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Quillmere//Telvarin//EN\r\n");
+    const QString first = text("FirstName");
+    const QString last = text("LastName");
+    const QString company = text("CompanyName");
+    writer.structured(u"N", {last, first, QString(), QString(), QString()});
+    // FN is required; a contact with no name is known by its company.
+    const QString fullName = (first + u' ' + last).trimmed();
+    writer.text(u"FN", first.isEmpty() && last.isEmpty() ? company : fullName);
+    if (!company.isEmpty())
+        writer.structured(u"ORG", {company});
+    if (const QString title = text("Title"); !title.isEmpty())
+        writer.text(u"TITLE", title);
+    if (const QString email = text("EmailName"); !email.isEmpty())
+        writer.text(u"EMAIL;TYPE=INTERNET", email);
+    const std::pair<const char*, const char16_t*> phones[] = {{"WorkPhone", u"TEL;TYPE=WORK,VOICE"},
+                                                              {"HomePhone", u"TEL;TYPE=HOME,VOICE"},
+                                                              {"MobilePhone", u"TEL;TYPE=CELL"},
+                                                              {"FaxNumber", u"TEL;TYPE=WORK,FAX"}};
+    for (const auto& [column, property] : phones)
+        if (const QString phone = text(column); !phone.isEmpty())
+            writer.text(property, phone);
+    const QStringList address = {
+        QString(),          QString(),      text("Address"), text("City"), text("StateOrProvince"),
+        text("PostalCode"), text("Country")};
+    if (!address.join(QString()).isEmpty())
+        writer.structured(u"ADR;TYPE=WORK", address);
+    if (const QVariant birthdate = record.values.value(ContactFields::Birthdate); !birthdate.isNull())
+        writer.text(u"BDAY", dateText(birthdate));
+    if (const QString notes = text("Notes"); !notes.isEmpty())
+        writer.text(u"NOTE", notes);
+    if (!record.contactType.isEmpty())
+        writer.text(u"CATEGORIES", record.contactType);
+    for (const QString& column : kExtraColumns)
+        if (const QString value = record.text(column); !value.isEmpty())
+            writer.text(QString(QStringLiteral("X-TELVARIN-") + column.toUpper()), value);
+    out.append("END:VCARD\r\n");
+}
+
+void ContactExporter::appendCsvHeader(QByteArray& out)
+{
+    out.append(ContactFields::all().join(u',').toUtf8());
+    out.append("\r\n");
+}
+
+void ContactExporter::appendCsvRow(QByteArray& out, const ContactRecord& record)
+{
+    QString line;
+    bool firstField = true;
+    for (const QString& field : ContactFields::all()) {
+        if (!firstField)
+            line += u',';
+        firstField = false;
+        if (field == ContactFields::ContactType)
+            line += csvField(record.contactType);
+        else if (ContactFields::isDate(field))
+            line += csvField(dateText(record.values.value(field)));
+        else
+            line += csvField(record.text(field));
+    }
+    line += QLatin1String("\r\n");
+    out.append(line.toUtf8());
+}
+
+std::optional<int> ContactExporter::exportTo(const QString& path, Format format, std::optional<qint64> contactId,
+                                             const ProgressCallback& progress)
+{
+    const QStringList columns = ContactFields::columns();
+    QStringList selected;
+    for (const QString& column : columns)
+        selected.append(QStringLiteral("c.") + column);
+    // Jet SQL, as the program speaks to every backend.
+    QString sql = QStringLiteral(
+                      "SELECT %1, t.ContactType FROM Contacts AS c LEFT JOIN [Contact Types] AS t ON "
+                      "t.ContactTypeID = c.ContactTypeID")
+                      .arg(selected.join(QStringLiteral(", ")));
+    if (contactId)
+        sql += QStringLiteral(" WHERE c.ContactID = ?");
+    sql += QStringLiteral(" ORDER BY c.ContactID");
+
+    qint64 total = 0;
+    if (progress) {
+        QSqlQuery count = m_connection.execute(QStringLiteral("SELECT count(*) FROM Contacts"));
+        if (count.next())
+            total = contactId ? 1 : count.value(0).toLongLong();
+    }
+
+    // On the SQLite file the rows come through the C API: a QVariant per cell through QSqlQuery
+    // costs as much as writing the cards.
+    std::optional<NativeStatement> native;
+    QSqlQuery query;
+    const QVariantList binds = contactId ? QVariantList{*contactId} : QVariantList{};
+    if (m_connection.sqliteHandle() && !m_portable)
+        native.emplace(m_connection, JetSql::toSqlite(sql), binds);
+    else
+        query = m_connection.execute(sql, binds);
+    auto nextRow = [&] { return native ? native->next() : query.next(); };
+    auto cell = [&](int i) -> QVariant {
+        if (!native)
+            return query.value(i);
+        sqlite3_stmt* statement = native->get();
+        if (sqlite3_column_type(statement, i) == SQLITE_NULL)
+            return QVariant();
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+        return QString::fromUtf8(text, sqlite3_column_bytes(statement, i));
+    };
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FormatError(0, QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+    QByteArray buffer;
+    buffer.reserve(kFlushBytes + 4096);
+    auto flush = [&] {
+        if (file.write(buffer) != buffer.size())
+            throw FormatError(0,
+                              QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+        buffer.clear();
+    };
+    if (format == Format::Csv) {
+        buffer.append("\xEF\xBB\xBF");  // spreadsheets take the file for UTF-8 only with its mark
+        appendCsvHeader(buffer);
+    }
+
+    const int birthdate = int(columns.indexOf(ContactFields::Birthdate));
+    int written = 0;
+    ContactRecord record;
+    while (nextRow()) {
+        if (progress && written % kProgressEvery == 0 && !progress(written, total)) {
+            file.cancelWriting();
+            return std::nullopt;
+        }
+        record.values.clear();
+        for (int i = 0; i < columns.size(); ++i) {
+            QVariant value = cell(i);
+            if (value.isNull())
+                continue;
+            if (i == birthdate) {
+                const QDate date = QDate::fromString(value.toString(), Qt::ISODate);
+                if (date.isValid())
+                    value = date;
+            }
+            record.values.insert(columns[i], value);
+        }
+        record.contactType = cell(int(columns.size())).toString();
+        if (format == Format::VCard)
+            appendVCard(buffer, record);
+        else
+            appendCsvRow(buffer, record);
+        ++written;
+        if (buffer.size() >= kFlushBytes)
+            flush();
+    }
+    if (!native && query.lastError().isValid())
+        throw DataError(DataErrors::Store, query.lastError().text());
+    if (contactId && written == 0)
+        throw DataError(DataErrors::NoCurrentRecord, QStringLiteral("There is no contact with the key %1; it may have "
+                                                                    "been deleted meanwhile.")
+                                                         .arg(*contactId));
+    flush();
+    if (progress && !progress(written, total)) {
+        file.cancelWriting();
+        return std::nullopt;
+    }
+    if (!file.commit())
+        throw FormatError(0, QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+    return written;
+}

@@ -1,0 +1,455 @@
+#include "ContactImporter.h"
+
+#include "ContactFields.h"
+#include "FormatError.h"
+#include "VCardReader.h"
+#include "data/Connection.h"
+#include "data/NativeStatement.h"
+
+#include <sqlite3.h>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringEncoder>
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// How often a whole import reports progress (and can be cancelled): often enough for a smooth bar,
+// rarely enough to cost nothing.
+constexpr int kProgressEvery = 250;
+
+const QStringList kPhoneColumns = {QStringLiteral("WorkPhone"), QStringLiteral("HomePhone"),
+                                   QStringLiteral("MobilePhone"), QStringLiteral("FaxNumber")};
+
+// The duplicate check keeps, per contact, 64-bit hashes of the folded name, the folded e-mail
+// address and the phones' digits instead of the texts: a hundred thousand contacts then cost a few
+// megabytes and no allocation each. Two different texts with equal hashes are as likely as not to
+// happen in the lifetime of the universe, and both the name and an e-mail or phone must agree.
+constexpr quint64 kFnvOffset = 14695981039346656037ull;
+constexpr quint64 kFnvPrime = 1099511628211ull;
+
+quint64 mix(quint64 hash, char16_t unit)
+{
+    hash = (hash ^ (unit & 0xFF)) * kFnvPrime;
+    return (hash ^ (unit >> 8)) * kFnvPrime;
+}
+
+// Surrounding blanks and letter case ignored; 0 for an empty text.
+quint64 foldedHash(QStringView text, quint64 hash = kFnvOffset)
+{
+    text = text.trimmed();
+    if (text.isEmpty())
+        return 0;
+    for (QChar c : text)
+        hash = mix(hash, c.toCaseFolded().unicode());
+    return hash;
+}
+
+// A phone number compared by its digits: "(555) 010-0200" is "555-010-0200". Fewer than three
+// digits compare as nothing (an extension, a typo); 0 then.
+quint64 digitsHash(QStringView phone)
+{
+    quint64 hash = kFnvOffset;
+    int digits = 0;
+    for (QChar c : phone) {
+        if (c.isDigit()) {
+            hash = mix(hash, c.unicode());
+            ++digits;
+        }
+    }
+    return digits >= 3 ? hash : 0;
+}
+
+quint64 nameHash(QStringView first, QStringView last)
+{
+    return mix(foldedHash(last, mix(foldedHash(first), 0x1F)), 0x1F);
+}
+
+struct Known {
+    quint64 email = 0;
+    std::array<quint64, 4> phones{};
+    qsizetype next = -1;  // the next known contact of the same name
+
+    bool matches(const Known& other) const
+    {
+        if (email != 0 && email == other.email)
+            return true;
+        for (quint64 phone : phones)
+            if (phone != 0)
+                for (quint64 otherPhone : other.phones)
+                    if (phone == otherPhone)
+                        return true;
+        return false;
+    }
+};
+
+Known knownOf(QStringView email, const std::array<QStringView, 4>& phones)
+{
+    Known known;
+    known.email = foldedHash(email);
+    for (size_t i = 0; i < phones.size(); ++i)
+        known.phones[i] = digitsHash(phones[i]);
+    return known;
+}
+
+}  // namespace
+
+struct ContactImporter::State {
+    QStringList columns;                   // the Contacts columns written, ContactTypeID last
+    QHash<quint64, qsizetype> firstKnown;  // name hash → the last entry of that name in `known`
+    std::vector<Known> known;
+
+    void remember(quint64 name, Known entry)
+    {
+        auto head = firstKnown.find(name);
+        entry.next = head == firstKnown.end() ? -1 : *head;
+        known.push_back(entry);
+        firstKnown.insert(name, qsizetype(known.size()) - 1);
+    }
+
+    QHash<QString, qint64> types;  // case-folded name → key
+    std::optional<NativeStatement> nativeInsert;
+    QString insertSql;
+    std::vector<QByteArray> buffers;     // per column, the UTF-8 text bound for the row being stored
+    QHash<QString, int> columnIndex;     // column name → position in `columns`
+    std::vector<const QVariant*> cells;  // the row being stored, by position; null: no value
+    int firstName = 0, lastName = 0, email = 0;
+    std::array<int, 4> phones{};
+    QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    bool native = false;
+    ImportSummary summary;
+};
+
+ContactImporter::ContactImporter(Connection& connection) : m_connection(connection) {}
+
+ContactImporter::~ContactImporter()
+{
+    if (m_active) {
+        try {
+            cancel();
+        } catch (...) {
+            // Closing the connection rolls back what is left.
+        }
+    }
+}
+
+void ContactImporter::begin()
+{
+    if (m_active)
+        throw DataError(DataErrors::Store, QStringLiteral("An import is already under way on this connection."));
+    if (!m_connection.isOpen())
+        throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+    m_state = std::make_unique<State>();
+    State& state = *m_state;
+    state.native = m_connection.sqliteHandle() != nullptr && !m_portable;
+    // IMMEDIATE takes the write lock now: another connection cannot slip in between the reading of
+    // the existing contacts and the writing of the new ones.
+    if (state.native)
+        m_connection.executeNative(QStringLiteral("BEGIN IMMEDIATE"));
+    else if (!m_connection.database().transaction())
+        throw DataError(DataErrors::Store, m_connection.database().lastError().text());
+    m_active = true;
+
+    try {
+        // Through the connection's own face, which speaks every backend's dialect.
+        QSqlQuery existing = m_connection.execute(
+            QStringLiteral("SELECT FirstName, LastName, EmailName, WorkPhone, HomePhone, MobilePhone, FaxNumber FROM "
+                           "Contacts"));
+        while (existing.next()) {
+            Known known =
+                knownOf(existing.value(2).toString(), {existing.value(3).toString(), existing.value(4).toString(),
+                                                       existing.value(5).toString(), existing.value(6).toString()});
+            state.remember(nameHash(existing.value(0).toString(), existing.value(1).toString()), known);
+        }
+        QSqlQuery types = m_connection.execute(
+            QStringLiteral("SELECT ContactTypeID, ContactType FROM [Contact Types] ORDER BY ContactTypeID"));
+        while (types.next()) {
+            const QString name = types.value(1).toString().trimmed().toCaseFolded();
+            if (!name.isEmpty() && !state.types.contains(name))
+                state.types.insert(name, types.value(0).toLongLong());
+        }
+
+        state.columns = ContactFields::columns();
+        for (int i = 0; i < state.columns.size(); ++i)
+            state.columnIndex.insert(state.columns[i], i);
+        state.cells.resize(size_t(state.columns.size()));
+        state.firstName = state.columnIndex.value(QStringLiteral("FirstName"));
+        state.lastName = state.columnIndex.value(QStringLiteral("LastName"));
+        state.email = state.columnIndex.value(QStringLiteral("EmailName"));
+        for (size_t i = 0; i < state.phones.size(); ++i)
+            state.phones[i] = state.columnIndex.value(kPhoneColumns[qsizetype(i)]);
+        state.columns.append(QStringLiteral("ContactTypeID"));
+        QStringList marks;
+        for (qsizetype i = 0; i < state.columns.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        state.insertSql = QStringLiteral("INSERT INTO Contacts (%1) VALUES (%2)")
+                              .arg(state.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        if (state.native) {
+            state.nativeInsert.emplace(m_connection, state.insertSql);
+            state.buffers.resize(size_t(state.columns.size()));
+        }
+    } catch (...) {
+        cancel();
+        throw;
+    }
+}
+
+bool ContactImporter::add(const ContactRecord& record)
+{
+    if (!m_active)
+        throw DataError(DataErrors::NotOpen, QStringLiteral("No import has begun."));
+    State& state = *m_state;
+    // The record's values by column position, found with one lookup each.
+    std::fill(state.cells.begin(), state.cells.end(), nullptr);
+    for (auto it = record.values.cbegin(); it != record.values.cend(); ++it) {
+        const int column = state.columnIndex.value(it.key(), -1);
+        if (column >= 0 && !it->isNull())
+            state.cells[size_t(column)] = &*it;
+    }
+    // A card or row with nothing Telvarin keeps would only be a nameless line in the list.
+    if (record.contactType.trimmed().isEmpty() &&
+        std::all_of(state.cells.begin(), state.cells.end(), [](const QVariant* cell) {
+            return !cell || (cell->typeId() == QMetaType::QString && cell->toString().trimmed().isEmpty());
+        })) {
+        state.summary.warnings.append(
+            {record.line, QStringLiteral("nothing here goes to a Telvarin field; left out.")});
+        return false;
+    }
+    auto text = [&state](int column) -> QStringView {
+        const QVariant* cell = state.cells[size_t(column)];
+        if (!cell || cell->typeId() != QMetaType::QString)
+            return {};
+        return *static_cast<const QString*>(cell->constData());
+    };
+    const quint64 name = nameHash(text(state.firstName), text(state.lastName));
+    const Known known = knownOf(text(state.email), {text(state.phones[0]), text(state.phones[1]), text(state.phones[2]),
+                                                    text(state.phones[3])});
+    if (!m_importDuplicates) {
+        for (qsizetype i = state.firstKnown.value(name, -1); i >= 0; i = state.known[size_t(i)].next) {
+            if (known.matches(state.known[size_t(i)])) {
+                ++state.summary.skippedDuplicates;
+                return false;
+            }
+        }
+    }
+
+    QVariant typeId;
+    const QString typeName = record.contactType.trimmed();
+    if (!typeName.isEmpty()) {
+        const QString folded = typeName.toCaseFolded();
+        auto found = state.types.constFind(folded);
+        if (found == state.types.constEnd()) {
+            qint64 id = 0;
+            if (state.native) {
+                NativeStatement insertType(
+                    m_connection, QStringLiteral("INSERT INTO \"Contact Types\" (ContactType) VALUES (?)"), {typeName});
+                insertType.next();
+                id = m_connection.lastInsertRowid();
+            } else {
+                // Not every driver reports the new key; the newest type of that name is this one, since
+                // the transaction keeps others out.
+                m_connection.execute(QStringLiteral("INSERT INTO [Contact Types] (ContactType) VALUES (?)"),
+                                     {typeName});
+                QSqlQuery key = m_connection.execute(
+                    QStringLiteral("SELECT max(ContactTypeID) FROM [Contact Types] WHERE ContactType = ?"), {typeName});
+                if (!key.next())
+                    throw DataError(DataErrors::Store, QStringLiteral("The new contact type cannot be found again."));
+                id = key.value(0).toLongLong();
+            }
+            found = state.types.insert(folded, id);
+            state.summary.notes.append(QStringLiteral("The contact type \"%1\" was created.").arg(typeName));
+        }
+        typeId = *found;
+    }
+
+    const int count = int(state.columns.size());
+    if (state.native) {
+        sqlite3_stmt* statement = state.nativeInsert->get();
+        sqlite3_reset(statement);
+        for (int i = 0; i < count - 1; ++i) {
+            const QVariant* found = state.cells[size_t(i)];
+            if (!found) {
+                sqlite3_bind_null(statement, i + 1);
+                continue;
+            }
+            // Text goes to the store as UTF-8 from a buffer kept per column: Qt's conversion is
+            // quicker than the store's own from UTF-16, and the buffers are not made anew per row.
+            QByteArray& buffer = state.buffers[i];
+            if (found->typeId() == QMetaType::QString) {
+                const QString& text = *static_cast<const QString*>(found->constData());
+                if (text.isEmpty()) {
+                    sqlite3_bind_null(statement, i + 1);
+                    continue;
+                }
+                buffer.resize(state.encoder.requiredSpace(text.size()));
+                char* end = state.encoder.appendToBuffer(buffer.data(), text);
+                sqlite3_bind_text(statement, i + 1, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
+            } else if (found->typeId() == QMetaType::QDate) {
+                const QDate date = found->toDate();
+                buffer = QByteArray::number(date.year()).rightJustified(4, '0') + '-' +
+                         QByteArray::number(date.month()).rightJustified(2, '0') + '-' +
+                         QByteArray::number(date.day()).rightJustified(2, '0');
+                sqlite3_bind_text(statement, i + 1, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
+            } else {
+                BindValue(statement, i + 1, *found);
+            }
+        }
+        BindValue(statement, count, typeId);
+        state.nativeInsert->next();
+    } else {
+        QVariantList binds;
+        binds.reserve(count);
+        for (int i = 0; i < count - 1; ++i) {
+            const QVariant* value = state.cells[size_t(i)];
+            const bool empty = !value || (value->typeId() == QMetaType::QString && value->toString().isEmpty());
+            binds.append(empty ? QVariant(QMetaType(ContactFields::isDate(state.columns[i]) ? QMetaType::QDate
+                                                                                            : QMetaType::QString))
+                               : *value);
+        }
+        binds.append(typeId.isValid() ? typeId : QVariant(QMetaType(QMetaType::LongLong)));
+        m_connection.execute(state.insertSql, binds);
+    }
+    state.remember(name, known);
+    ++state.summary.imported;
+    return true;
+}
+
+ImportSummary ContactImporter::finish()
+{
+    if (!m_active)
+        throw DataError(DataErrors::NotOpen, QStringLiteral("No import has begun."));
+    State& state = *m_state;
+    state.nativeInsert.reset();
+    try {
+        if (state.native)
+            m_connection.executeNative(QStringLiteral("COMMIT"));
+        else if (!m_connection.database().commit())
+            throw DataError(DataErrors::Store, m_connection.database().lastError().text());
+    } catch (...) {
+        cancel();
+        throw;
+    }
+    m_active = false;
+    ImportSummary summary = std::move(state.summary);
+    m_state.reset();
+    return summary;
+}
+
+void ContactImporter::cancel()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    State& state = *m_state;
+    state.nativeInsert.reset();
+    if (state.native) {
+        // The transaction may be gone already when a failed COMMIT rolled it back.
+        if (!sqlite3_get_autocommit(static_cast<sqlite3*>(m_connection.sqliteHandle())))
+            m_connection.executeNative(QStringLiteral("ROLLBACK"));
+    } else {
+        m_connection.database().rollback();
+    }
+}
+
+namespace {
+
+// Runs a whole import: begin, the caller's loop, finish; cancel and rethrow on any failure.
+template <typename Loop>
+ImportSummary runImport(ContactImporter& importer, ImportSummary& extra, Loop&& loop)
+{
+    importer.begin();
+    bool completed = false;
+    try {
+        completed = loop();
+    } catch (...) {
+        importer.cancel();
+        throw;
+    }
+    ImportSummary summary;
+    if (completed) {
+        summary = importer.finish();
+    } else {
+        importer.cancel();
+        summary.cancelled = true;
+    }
+    summary.warnings = extra.warnings + summary.warnings;
+    std::stable_sort(summary.warnings.begin(), summary.warnings.end(),
+                     [](const ImportWarning& a, const ImportWarning& b) { return a.line < b.line; });
+    summary.notes = extra.notes + summary.notes;
+    return summary;
+}
+
+}  // namespace
+
+ImportSummary ContactImporter::importRecords(const QList<ContactRecord>& records, const ProgressCallback& progress)
+{
+    ImportSummary extra;
+    return runImport(*this, extra, [&] {
+        const qint64 total = records.size();
+        for (qint64 done = 0; done < total; ++done) {
+            if (progress && done % kProgressEvery == 0 && !progress(done, total))
+                return false;
+            add(records[done]);
+        }
+        return !progress || progress(total, total);
+    });
+}
+
+ImportSummary ContactImporter::importVCards(const QByteArray& data, bool goodCardsOnly,
+                                            const ProgressCallback& progress)
+{
+    ImportSummary extra;
+    VCardReader reader(data);
+    return runImport(*this, extra, [&] {
+        ContactRecord record;
+        int cards = 0;
+        int leftOut = 0;
+        for (;;) {
+            if (progress && cards % kProgressEvery == 0 && !progress(reader.progressDone(), reader.progressTotal()))
+                return false;
+            try {
+                if (!reader.next(record, extra.warnings))
+                    break;
+            } catch (const FormatError& error) {
+                if (!goodCardsOnly || error.line() <= 0)  // a fault of the whole file leaves no good cards
+                    throw;
+                ++leftOut;
+                extra.warnings.append({error.line(), error.message() + QStringLiteral(" The card was left out.")});
+                continue;
+            }
+            ++cards;
+            add(record);
+        }
+        if (leftOut > 0)
+            extra.notes.append(leftOut == 1
+                                   ? QStringLiteral("1 card could not be read and was left out.")
+                                   : QStringLiteral("%1 cards could not be read and were left out.").arg(leftOut));
+        return !progress || progress(reader.progressTotal(), reader.progressTotal());
+    });
+}
+
+ImportSummary ContactImporter::importTable(TableSource& source, const FieldMapping& mapping,
+                                           const ProgressCallback& progress)
+{
+    if (std::all_of(mapping.fields().cbegin(), mapping.fields().cend(), [](const QString& f) { return f.isEmpty(); }))
+        throw FormatError(0, QStringLiteral("No column of the file goes to a Telvarin field: there is nothing to "
+                                            "import."));
+    ImportSummary extra;
+    source.rewind();
+    return runImport(*this, extra, [&] {
+        QVariantList row;
+        int line = 0;
+        for (qint64 rows = 0;; ++rows) {
+            if (progress && rows % kProgressEvery == 0 && !progress(source.progressDone(), source.progressTotal()))
+                return false;
+            if (!source.next(row, line))
+                break;
+            add(mapping.record(row, line, extra.warnings));
+        }
+        extra.notes = source.notes();
+        return !progress || progress(source.progressTotal(), source.progressTotal());
+    });
+}

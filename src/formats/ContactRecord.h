@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+// One contact as read from a file, before it is stored.
+//  - `line`: the line of the file where its row or card begins (for warnings and errors);
+//  - `values`: Telvarin column (one of ContactFields::columns()) → value; texts as QString,
+//    Birthdate as a valid QDate; a column that is absent or null stays empty;
+//  - `contactType`: the contact type by name (empty: none); the importer finds the type with that
+//    name, letter case ignored, or creates it.
+struct ContactRecord {
+    int line = 0;
+    QHash<QString, QVariant> values;
+    QString contactType;
+
+    QString text(const QString& column) const { return values.value(column).toString(); }
+};

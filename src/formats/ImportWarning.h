@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// Something of a row or card that could not be taken as it stood (a birthday without a year, a date
+// that is not a date): the rest of the contact is imported. `line` is the line of the file where the
+// row or card begins.
+struct ImportWarning {
+    int line = 0;
+    QString text;
+
+    // "Line 12: …" for the summary.
+    QString describe() const { return QStringLiteral("Line %1: %2").arg(line).arg(text); }
+    bool operator==(const ImportWarning&) const = default;
+};
+
+using ImportWarnings = QList<ImportWarning>;

@@ -1,0 +1,477 @@
+#include "LegacyConversion.h"
+
+#include "data/DataError.h"
+#include "data/NativeStatement.h"
+#include "data/Schema.h"
+#include "data/ValueConversion.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+#include <QTemporaryFile>
+
+namespace {
+
+const QString kContactTypes = QStringLiteral("Contact Types");
+const QString kContacts = QStringLiteral("Contacts");
+const QString kCalls = QStringLiteral("Calls");
+constexpr int kProgressEvery = 500;
+constexpr int kMaxDetails = 100;
+
+QString sourceName(const TableDatabase& source, const QString& table)
+{
+    for (const QString& name : source.tableNames())
+        if (name.compare(table, Qt::CaseInsensitive) == 0)
+            return name;
+    return {};
+}
+
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(u'"', QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString shown(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("(none)");
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    return value.toString();
+}
+
+void removeWithCompanions(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// A file beside `path` that nobody else uses: the database is built there.
+QString workPath(const QString& path)
+{
+    const QFileInfo target(path);
+    QTemporaryFile reserve(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                           QStringLiteral(".converting-XXXXXX"));
+    if (!reserve.open())
+        throw DataError(
+            DataErrors::ReadOnly,
+            QStringLiteral("The database '%1' cannot be created in its folder: %2.").arg(path, reserve.errorString()));
+    return reserve.fileName();  // removed again when `reserve` goes; the schema tool creates it anew
+}
+
+// The new database, written through SQLite's C API: a conversion of a million calls spends its time
+// here.
+class Target {
+public:
+    explicit Target(const QString& path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            fail(QStringLiteral("opening the new database"));
+        sqlite3_extended_result_codes(m_db, 1);
+        // The file is private until it is renamed into place, and deleted on any failure: no journal
+        // and no waiting for the disk until the end, where the whole file is flushed at once.
+        exec("PRAGMA journal_mode = MEMORY");
+        exec("PRAGMA synchronous = OFF");
+        // The call indexes take keys in no order; a larger cache writes each of their pages less often.
+        exec("PRAGMA cache_size = -65536");
+        exec("PRAGMA foreign_keys = ON");
+    }
+    ~Target()
+    {
+        for (sqlite3_stmt* statement : m_statements)
+            sqlite3_finalize(statement);
+        sqlite3_close(m_db);
+    }
+
+    void exec(const char* sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail(QString::fromUtf8(sql));
+    }
+
+    sqlite3_stmt* prepare(const QString& sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+            fail(sql);
+        m_statements.append(statement);
+        return statement;
+    }
+
+    // Column names and kinds as the schema declares them.
+    QList<std::pair<QString, ColumnKind>> columns(const QString& table)
+    {
+        QList<std::pair<QString, ColumnKind>> result;
+        sqlite3_stmt* info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+        while (sqlite3_step(info) == SQLITE_ROW)
+            result.append(
+                {QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))),
+                 KindOfDeclaredType(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 2))))});
+        return result;
+    }
+
+    // Runs the insert; false with `error` set when the store refuses the row.
+    bool insert(sqlite3_stmt* statement, QString* error)
+    {
+        const int result = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        if (result == SQLITE_DONE)
+            return true;
+        *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        return false;
+    }
+
+    qint64 lastKey() const { return sqlite3_last_insert_rowid(m_db); }
+
+    [[noreturn]] void fail(const QString& what)
+    {
+        throw DataError(DataErrors::Store, QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db))));
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    QList<sqlite3_stmt*> m_statements;
+};
+
+// One table copied: which source column feeds which of Telvarin's, in the schema's order.
+struct ColumnPlan {
+    QStringList targets;
+    QList<ColumnKind> kinds;
+    QList<int> sources;  // per target: the source column, or -1 when the old file has none
+};
+
+class Converter {
+public:
+    Converter(const TableDatabase& source, const LegacyConversion::Progress& progress)
+        : m_source(source), m_progress(progress)
+    {}
+
+    LegacyConversionSummary run(const QString& work)
+    {
+        std::unique_ptr<TableCursor> types = open(kContactTypes);
+        std::unique_ptr<TableCursor> contacts = open(kContacts);
+        std::unique_ptr<TableCursor> calls = open(kCalls);
+        for (const TableCursor* cursor : {types.get(), contacts.get(), calls.get()})
+            m_status.total += qMax<qint64>(0, cursor->rowCount());
+
+        Target target(work);
+        target.exec("BEGIN");
+        // Whatever the schema tool puts in a new database makes way for the old rows and their keys.
+        target.exec("DELETE FROM Calls");
+        target.exec("DELETE FROM Contacts");
+        target.exec("DELETE FROM \"Contact Types\"");
+        target.exec("DELETE FROM sqlite_sequence");
+        copyTypes(target, *types);
+        copyContacts(target, *contacts);
+        copyCalls(target, *calls);
+        target.exec("COMMIT");
+        target.exec("PRAGMA journal_mode = WAL");
+        return m_summary;
+    }
+
+private:
+    std::unique_ptr<TableCursor> open(const QString& table)
+    {
+        std::unique_ptr<TableCursor> cursor = m_source.openTable(sourceName(m_source, table));
+        m_sourceColumns[table] = cursor->columnNames();
+        return cursor;
+    }
+
+    ColumnPlan plan(Target& target, const QString& table)
+    {
+        ColumnPlan plan;
+        const QStringList& sourceColumns = m_sourceColumns[table];
+        QList<bool> used(sourceColumns.size(), false);
+        for (const auto& [name, kind] : target.columns(table)) {
+            int found = -1;
+            for (int i = 0; i < sourceColumns.size() && found < 0; ++i)
+                if (!used[i] && sourceColumns[i].compare(name, Qt::CaseInsensitive) == 0)
+                    found = i;
+            if (found >= 0)
+                used[found] = true;
+            else
+                m_summary.missingColumns.append(table + QLatin1Char('.') + name);
+            plan.targets.append(name);
+            plan.kinds.append(kind);
+            plan.sources.append(found);
+        }
+        for (int i = 0; i < sourceColumns.size(); ++i)
+            if (!used[i])
+                m_summary.skippedColumns.append(table + QLatin1Char('.') + sourceColumns[i]);
+        return plan;
+    }
+
+    sqlite3_stmt* insertStatement(Target& target, const QString& table, const ColumnPlan& plan)
+    {
+        QStringList names;
+        QStringList marks;
+        for (const QString& name : plan.targets) {
+            names.append(quoted(name));
+            marks.append(QStringLiteral("?"));
+        }
+        return target.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(quoted(table), names.join(QLatin1String(", ")), marks.join(QLatin1String(", "))));
+    }
+
+    // The row's values for Telvarin's columns, each made ready for its column; a value that does not
+    // fit is left empty and noted.
+    QVariantList values(const QString& table, const ColumnPlan& plan, const QVariantList& row, const QVariant& key)
+    {
+        QVariantList result;
+        result.reserve(plan.targets.size());
+        for (int i = 0; i < plan.targets.size(); ++i) {
+            const int source = plan.sources[i];
+            const QVariant raw = source >= 0 && source < row.size() ? row[source] : QVariant();
+            // The reader's own kinds pass as they are; everything else goes through the data layer's rules.
+            if ((plan.kinds[i] == ColumnKind::Integer && raw.typeId() == QMetaType::LongLong) ||
+                (plan.kinds[i] == ColumnKind::Text && raw.typeId() == QMetaType::QString &&
+                 !raw.toString().isEmpty())) {
+                result.append(raw);
+                continue;
+            }
+            try {
+                result.append(ToColumnValue(plan.kinds[i], raw));
+            } catch (const DataError& error) {
+                result.append(QVariant());
+                ++m_summary.emptiedValues;
+                note(QStringLiteral("%1 %2, %3: %4 Left empty.")
+                         .arg(table, shown(key), plan.targets[i], error.description()));
+            }
+        }
+        return result;
+    }
+
+    void note(const QString& line)
+    {
+        if (m_summary.details.size() < kMaxDetails)
+            m_summary.details.append(line);
+    }
+
+    void store(Target& target, sqlite3_stmt* statement, const QString& table, const QVariantList& values,
+               const QVariant& key)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            BindValue(statement, i + 1, values[i]);
+        QString error;
+        if (!target.insert(statement, &error))
+            throw DataError(DataErrors::Constraint,
+                            QStringLiteral("The row of %1 with the key %2 could not be converted: %3.")
+                                .arg(table, shown(key), error));
+    }
+
+    void advance(const QString& table, qint64 tableDone, qint64 tableTotal, bool finished = false)
+    {
+        ++m_status.done;
+        if (!m_progress || (!finished && tableDone % kProgressEvery != 0))
+            return;
+        m_status.table = table;
+        m_status.tableDone = tableDone;
+        m_status.tableTotal = tableTotal;
+        report();
+    }
+
+    void report()
+    {
+        if (m_progress && !m_progress(m_status))
+            throw DataError(LegacyConversion::Cancelled, QStringLiteral("The conversion was cancelled."));
+    }
+
+    void start(const QString& table, const TableCursor& cursor)
+    {
+        m_status.table = table;
+        m_status.tableDone = 0;
+        m_status.tableTotal = qMax<qint64>(0, cursor.rowCount());
+        report();
+    }
+
+    void finish(qint64 done)
+    {
+        m_status.tableDone = done;
+        report();
+    }
+
+    void copyTypes(Target& target, TableCursor& cursor)
+    {
+        const ColumnPlan columns = plan(target, kContactTypes);
+        sqlite3_stmt* insert = insertStatement(target, kContactTypes, columns);
+        const int keyColumn = int(columns.targets.indexOf(QStringLiteral("ContactTypeID")));
+        start(kContactTypes, cursor);
+        QVariantList row;
+        qint64 done = 0;
+        while (cursor.next(row)) {
+            const QVariantList fields = values(kContactTypes, columns, row, QVariant());
+            store(target, insert, kContactTypes, fields, fields[keyColumn]);
+            m_typeKeys.insert(target.lastKey());
+            ++m_summary.contactTypes;
+            advance(kContactTypes, ++done, m_status.tableTotal);
+        }
+        finish(done);
+    }
+
+    void copyContacts(Target& target, TableCursor& cursor)
+    {
+        const ColumnPlan columns = plan(target, kContacts);
+        sqlite3_stmt* insert = insertStatement(target, kContacts, columns);
+        const int keyColumn = int(columns.targets.indexOf(QStringLiteral("ContactID")));
+        const int typeColumn = int(columns.targets.indexOf(QStringLiteral("ContactTypeID")));
+        const int firstColumn = int(columns.targets.indexOf(QStringLiteral("FirstName")));
+        const int lastColumn = int(columns.targets.indexOf(QStringLiteral("LastName")));
+        start(kContacts, cursor);
+        QVariantList row;
+        qint64 done = 0;
+        while (cursor.next(row)) {
+            const QVariant key = columns.sources[keyColumn] >= 0 ? row.value(columns.sources[keyColumn]) : QVariant();
+            QVariantList fields = values(kContacts, columns, row, key);
+            const QVariant type = fields[typeColumn];
+            if (!type.isNull() && !m_typeKeys.contains(type.toLongLong())) {
+                fields[typeColumn] = QVariant();
+                ++m_summary.contactsWithoutType;
+                note(QStringLiteral("Contact %1 (%2): its type %3 no longer exists; kept with no type.")
+                         .arg(shown(fields[keyColumn]), name(fields[firstColumn], fields[lastColumn]), shown(type)));
+            }
+            store(target, insert, kContacts, fields, fields[keyColumn]);
+            m_contactKeys.insert(target.lastKey());
+            ++m_summary.contacts;
+            advance(kContacts, ++done, m_status.tableTotal);
+        }
+        finish(done);
+    }
+
+    void copyCalls(Target& target, TableCursor& cursor)
+    {
+        const ColumnPlan columns = plan(target, kCalls);
+        sqlite3_stmt* insert = insertStatement(target, kCalls, columns);
+        const int keyColumn = int(columns.targets.indexOf(QStringLiteral("CallID")));
+        const int contactColumn = int(columns.targets.indexOf(QStringLiteral("ContactID")));
+        const int dateColumn = int(columns.targets.indexOf(QStringLiteral("CallDate")));
+        const int subjectColumn = int(columns.targets.indexOf(QStringLiteral("Subject")));
+        start(kCalls, cursor);
+        QVariantList row;
+        qint64 done = 0;
+        while (cursor.next(row)) {
+            const QVariant key = columns.sources[keyColumn] >= 0 ? row.value(columns.sources[keyColumn]) : QVariant();
+            const QVariantList fields = values(kCalls, columns, row, key);
+            const QVariant contact = fields[contactColumn];
+            if (contact.isNull() || !m_contactKeys.contains(contact.toLongLong())) {
+                ++m_summary.orphanCalls;
+                note(QStringLiteral("Call %1 of %2 (\"%3\"): its contact %4 no longer exists; not converted.")
+                         .arg(shown(fields[keyColumn]), shown(fields[dateColumn]), fields[subjectColumn].toString(),
+                              shown(contact)));
+            } else {
+                store(target, insert, kCalls, fields, fields[keyColumn]);
+                ++m_summary.calls;
+            }
+            advance(kCalls, ++done, m_status.tableTotal);
+        }
+        finish(done);
+    }
+
+    static QString name(const QVariant& first, const QVariant& last)
+    {
+        const QString full = (first.toString() + QLatin1Char(' ') + last.toString()).trimmed();
+        return full.isEmpty() ? QStringLiteral("no name") : full;
+    }
+
+    const TableDatabase& m_source;
+    const LegacyConversion::Progress& m_progress;
+    LegacyConversionSummary m_summary;
+    LegacyConversionProgress m_status;
+    QHash<QString, QStringList> m_sourceColumns;
+    QSet<qint64> m_typeKeys;
+    QSet<qint64> m_contactKeys;
+};
+
+// The converted data reaches the disk before the file takes the database's name.
+void flush(const QString& path)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw DataError(DataErrors::Store, QStringLiteral("The new database '%1' cannot be flushed.").arg(path));
+    const int synced = ::fsync(descriptor);
+    ::close(descriptor);
+    if (synced != 0)
+        throw DataError(DataErrors::Store,
+                        QStringLiteral("The new database '%1' could not be written to the disk.").arg(path));
+}
+
+}  // namespace
+
+QStringList LegacyConversionSummary::text() const
+{
+    const QLocale locale;
+    QStringList lines;
+    lines.append(QStringLiteral("Converted %1 contact types, %2 contacts and %3 calls.")
+                     .arg(locale.toString(contactTypes), locale.toString(contacts), locale.toString(calls)));
+    if (!skippedColumns.isEmpty())
+        lines.append(QStringLiteral("Columns Telvarin has no place for, not converted: %1.")
+                         .arg(skippedColumns.join(QLatin1String(", "))));
+    if (!missingColumns.isEmpty())
+        lines.append(QStringLiteral("Columns the old database did not have, left empty: %1.")
+                         .arg(missingColumns.join(QLatin1String(", "))));
+    if (orphanCalls > 0)
+        lines.append(QStringLiteral("%1 calls whose contact no longer exists were not converted.")
+                         .arg(locale.toString(orphanCalls)));
+    if (contactsWithoutType > 0)
+        lines.append(QStringLiteral("%1 contacts whose type no longer exists were kept with no type.")
+                         .arg(locale.toString(contactsWithoutType)));
+    if (emptiedValues > 0)
+        lines.append(
+            QStringLiteral("%1 values that fit no column were left empty.").arg(locale.toString(emptiedValues)));
+    for (const QString& detail : details)
+        lines.append(QStringLiteral("  ") + detail);
+    const qint64 listed = orphanCalls + contactsWithoutType + emptiedValues;
+    if (listed > details.size())
+        lines.append(QStringLiteral("  … and %1 more.").arg(locale.toString(listed - details.size())));
+    return lines;
+}
+
+bool LegacyConversion::IsEarlierVersion(const TableDatabase& source)
+{
+    for (const QString& table : {kContactTypes, kContacts, kCalls})
+        if (sourceName(source, table).isEmpty())
+            return false;
+    return true;
+}
+
+LegacyConversionSummary LegacyConversion::Convert(const TableDatabase& source, const QString& newPath,
+                                                  const Progress& progress)
+{
+    const QFileInfo target(newPath);
+    if (target.exists() || target.isSymLink())
+        throw DataError(DataErrors::AlreadyExists,
+                        QStringLiteral("'%1' exists already; an existing database is never overwritten. Move it "
+                                       "away or choose another name.")
+                            .arg(newPath));
+
+    for (const QString& table : {kContacts, kCalls, kContactTypes})
+        if (sourceName(source, table).isEmpty())
+            throw DataError(DataErrors::NotADatabase,
+                            QStringLiteral("This is not a database of an earlier version of Telvarin: it has no table "
+                                           "'%1' (it needs Contacts, Calls and Contact Types).")
+                                .arg(table));
+    const QString work = workPath(newPath);
+    Schema::CreateDatabase(work, false);
+    LegacyConversionSummary summary;
+    try {
+        summary = Converter(source, progress).run(work);
+        flush(work);
+    } catch (...) {
+        removeWithCompanions(work);
+        throw;
+    }
+    if (!QFile::rename(work, newPath)) {
+        removeWithCompanions(work);
+        throw DataError(DataErrors::AlreadyExists,
+                        QStringLiteral("'%1' could not be put in place (it appeared meanwhile, or the folder refused "
+                                       "it); an existing database is never overwritten.")
+                            .arg(newPath));
+    }
+    return summary;
+}

@@ -1,0 +1,353 @@
+#include "VCardLineReader.h"
+
+#include "FormatError.h"
+#include "TextCodec.h"
+
+#include <QVarLengthArray>
+#include <array>
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// Quoted-printable: "=XX" is a byte, "=" before a line break (left in by the joining of soft line
+// breaks) is nothing, anything else stands for itself.
+QByteArray decodeQuotedPrintable(QByteArrayView text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '=' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            bytes.append(char(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+            i += 2;
+        } else if (c == '=' && i + 1 == text.size()) {
+            break;  // a soft break at the very end
+        } else {
+            bytes.append(c);
+        }
+    }
+    return bytes;
+}
+
+// Where the property's name and parameters end: the first colon outside double quotes; -1 if none.
+qsizetype valueColon(QByteArrayView line)
+{
+    const qsizetype colon = line.indexOf(':');
+    // Quotes only matter when one comes before the first colon: TYPE="a:b".
+    if (colon < 0 || !line.first(colon).contains('"'))
+        return colon;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            return i;
+    }
+    return -1;
+}
+
+bool containsQuotedPrintable(QByteArrayView head)
+{
+    static constexpr QByteArrayView word("quoted-printable");
+    for (qsizetype i = head.indexOf(';'); i >= 0 && i + word.size() <= head.size(); ++i)
+        if ((head[i] | 0x20) == 'q' && qstrnicmp(head.data() + i, word.size(), word.data(), word.size()) == 0)
+            return true;
+    return false;
+}
+
+// Splits at `separator` outside double quotes.
+using Pieces = QVarLengthArray<QByteArrayView, 8>;
+
+Pieces splitOutsideQuotes(QByteArrayView text, char separator)
+{
+    Pieces parts;
+    bool quoted = false;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (text[i] == separator && !quoted) {
+            parts.append(text.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.append(text.sliced(start));
+    return parts;
+}
+
+// The names and type values nearly every card repeats, made once: a file of many cards would
+// otherwise make each of them anew on every line.
+struct Word {
+    QByteArrayView bytes;
+    QString text;
+};
+
+const QList<Word>& commonNames()
+{
+    static const QList<Word> words = [] {
+        QList<Word> list;
+        for (const char* name : {"BEGIN", "END",   "VERSION", "N",    "FN",         "ORG",     "TITLE", "EMAIL",
+                                 "TEL",   "ADR",   "BDAY",    "NOTE", "CATEGORIES", "PRODID",  "UID",   "REV",
+                                 "URL",   "PHOTO", "LABEL",   "TYPE", "ENCODING",   "CHARSET", "VALUE", "PREF"})
+            list.append({QByteArrayView(name), QString::fromLatin1(name)});
+        return list;
+    }();
+    return words;
+}
+
+const QList<Word>& commonValues()
+{
+    static const QList<Word> words = [] {
+        QList<Word> list;
+        for (const char* value : {"WORK", "HOME", "VOICE", "CELL", "FAX", "INTERNET", "PREF", "work", "home", "voice",
+                                  "cell", "fax", "internet", "pref", "Work", "Home", "Voice", "Cell", "Fax"})
+            list.append({QByteArrayView(value), QString::fromLatin1(value)});
+        return list;
+    }();
+    return words;
+}
+
+// The values of BEGIN, END and VERSION, which every card repeats.
+QString commonLineValue(QByteArrayView raw)
+{
+    if (raw.size() > 5)
+        return QString();
+    static const std::array<Word, 5> words = {
+        Word{"VCARD", QStringLiteral("VCARD")}, Word{"vcard", QStringLiteral("vcard")},
+        Word{"2.1", QStringLiteral("2.1")}, Word{"3.0", QStringLiteral("3.0")}, Word{"4.0", QStringLiteral("4.0")}};
+    for (const Word& word : words)
+        if (word.bytes == raw)
+            return word.text;
+    return QString();
+}
+
+// A property or parameter name, upper-case.
+QString nameOf(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return QString();
+    const char first = char(text.front() & ~0x20);  // upper case, for letters
+    for (const Word& word : commonNames())
+        if (word.bytes.size() == text.size() && word.bytes.front() == first &&
+            qstrnicmp(word.bytes.data(), text.data(), text.size()) == 0)
+            return word.text;
+    return QString::fromLatin1(text).toUpper();
+}
+
+QString valueOf(QByteArrayView text)
+{
+    for (const Word& word : commonValues())
+        if (word.bytes == text)
+            return word.text;
+    return TextCodec::utf8OrWindows1252(text);
+}
+
+QString unquote(QByteArrayView value)
+{
+    QByteArrayView trimmed = value.trimmed();
+    if (trimmed.size() >= 2 && trimmed.front() == '"' && trimmed.back() == '"')
+        trimmed = trimmed.sliced(1, trimmed.size() - 2);
+    return valueOf(trimmed);
+}
+
+bool sameWord(QByteArrayView text, QByteArrayView word)
+{
+    return text.size() == word.size() && qstrnicmp(text.data(), text.size(), word.data(), word.size()) == 0;
+}
+
+// Into `parameter`, whose room is kept from line to line.
+void parseParameter(QByteArrayView text, VCardParameter& parameter)
+{
+    parameter.values.clear();
+    const qsizetype equals = text.indexOf('=');
+    QByteArrayView values;
+    if (equals < 0) {
+        // The 2.1 short form: a bare type (WORK, VOICE), or a bare encoding value.
+        const QByteArrayView bare = text.trimmed();
+        if (sameWord(bare, "QUOTED-PRINTABLE") || sameWord(bare, "BASE64") || sameWord(bare, "8BIT") ||
+            sameWord(bare, "7BIT"))
+            parameter.name = QStringLiteral("ENCODING");
+        else
+            parameter.name = QStringLiteral("TYPE");
+        values = text;
+    } else {
+        parameter.name = nameOf(text.first(equals).trimmed());
+        values = text.sliced(equals + 1);
+    }
+    // TYPE="work,voice" is a list as much as TYPE=work,voice.
+    for (QByteArrayView value : splitOutsideQuotes(values, ',')) {
+        const QString unquoted = unquote(value);
+        if (unquoted.contains(u','))
+            parameter.values += unquoted.split(u',', Qt::SkipEmptyParts);
+        else if (!unquoted.isEmpty())
+            parameter.values.append(unquoted);
+    }
+}
+
+bool isBase64(QByteArrayView line)
+{
+    for (char c : line)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '=' || c == ' ' || c == '\t'))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+VCardLineReader::VCardLineReader(const QByteArray& data) : m_data(data)
+{
+    if (m_data.startsWith("\xEF\xBB\xBF"))
+        m_position = 3;
+}
+
+bool VCardLineReader::physicalLine(QByteArrayView& text)
+{
+    if (m_position >= m_data.size())
+        return false;
+    const char* begin = m_data.constData() + m_position;
+    const char* end = m_data.constData() + m_data.size();
+    const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
+    const char* stop = newline ? newline : end;
+    // A CR ends the line too: before an LF (CRLF) or alone (old Mac files).
+    if (const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t(stop - begin))))
+        stop = cr;
+    text = QByteArrayView(begin, stop - begin);
+    const char* next = stop;
+    if (next < end && *next == '\r')
+        ++next;
+    if (next < end && *next == '\n' && (next == stop || *stop == '\r'))
+        ++next;
+    m_position = next - m_data.constData();
+    ++m_lineNumber;
+    return true;
+}
+
+// A soft line break right before END:VCARD continues nothing: the card's end is not the value's.
+bool VCardLineReader::nextIsEndOfCard() const
+{
+    static constexpr QByteArrayView end("END:VCARD");
+    return m_data.size() - m_position >= end.size() &&
+           qstrnicmp(m_data.constData() + m_position, end.size(), end.data(), end.size()) == 0;
+}
+
+bool VCardLineReader::startsWithBlank() const
+{
+    return m_position < m_data.size() && (m_data[m_position] == ' ' || m_data[m_position] == '\t');
+}
+
+bool VCardLineReader::next(VCardLine& line)
+{
+    QByteArrayView first;
+    for (;;) {
+        if (!physicalLine(first))
+            return false;
+        if (first.trimmed().isEmpty()) {
+            m_afterBinary = false;  // a 2.1 picture ends at a blank line
+            continue;
+        }
+        // Some writers continue a 2.1 picture's base64 lines without the leading blank of a fold.
+        if (m_afterBinary && isBase64(first))
+            continue;
+        break;
+    }
+    m_afterBinary = false;
+    const int lineNumber = m_lineNumber;
+
+    if (first.contains('\0'))
+        throw FormatError(lineNumber, QStringLiteral("the file holds binary data; it is not a vCard file."));
+
+    QByteArray logical;
+    QByteArrayView text = first;
+    const qsizetype firstColon = valueColon(first);
+    const bool quotedPrintable = firstColon > 0 && containsQuotedPrintable(first.first(firstColon));
+    // Only a line that goes on needs a copy; most lines are whole.
+    auto extend = [&](QByteArrayView more) {
+        if (logical.isNull())
+            logical = text.toByteArray();
+        logical.append(more);
+        text = logical;
+    };
+    for (;;) {
+        QByteArrayView more;
+        if (quotedPrintable && text.endsWith('=') && m_position < m_data.size() && !nextIsEndOfCard()) {
+            // A soft line break: drop the "=" and go on with the next line as it stands.
+            logical = text.toByteArray();
+            logical.chop(1);
+            text = logical;
+            physicalLine(more);
+            extend(more);
+        } else if (startsWithBlank()) {
+            physicalLine(more);
+            extend(more.sliced(1));
+        } else {
+            break;
+        }
+    }
+
+    const qsizetype colon = valueColon(text);
+    if (colon <= 0) {
+        const QString shown = TextCodec::utf8OrWindows1252(text.first(qMin<qsizetype>(text.size(), 40)));
+        throw FormatError(lineNumber, colon == 0 ? QStringLiteral("a property without a name.")
+                                                 : QStringLiteral("\"%1\" is not a vCard property (no colon); the "
+                                                                  "file is not a vCard file or is damaged.")
+                                                       .arg(shown));
+    }
+
+    line.line = lineNumber;
+    line.group.clear();
+    const QByteArrayView headText = text.first(colon);
+    const Pieces head = splitOutsideQuotes(headText, ';');
+    QByteArrayView name = head.first().trimmed();
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0) {
+        line.group = QString::fromLatin1(name.first(dot));
+        name = name.sliced(dot + 1);
+    }
+    if (name.isEmpty())
+        throw FormatError(lineNumber, QStringLiteral("a property without a name."));
+    line.name = nameOf(name);
+
+    QString charset;
+    bool qp = false;
+    bool binary = false;
+    qsizetype used = 0;
+    for (qsizetype i = 1; i < head.size(); ++i) {
+        if (head[i].trimmed().isEmpty())
+            continue;
+        if (used == line.parameters.size())
+            line.parameters.emplaceBack();
+        VCardParameter& parameter = line.parameters[used++];
+        parseParameter(head[i], parameter);
+        if (parameter.name == QLatin1String("CHARSET") && !parameter.values.isEmpty())
+            charset = parameter.values.first();
+        if (parameter.name == QLatin1String("ENCODING") && !parameter.values.isEmpty()) {
+            const QString encoding = parameter.values.first().toUpper();
+            qp = encoding == QLatin1String("QUOTED-PRINTABLE");
+            binary = encoding == QLatin1String("BASE64") || encoding == QLatin1String("B");
+        }
+    }
+    line.parameters.resize(used);
+
+    const QByteArrayView raw = text.sliced(colon + 1);
+    m_afterBinary = binary;
+    if (binary)
+        line.value = QString::fromLatin1(raw);  // pictures and sounds: nothing of them is decoded as text
+    else if (qp)
+        line.value = TextCodec::decode(decodeQuotedPrintable(raw), charset);
+    else if (QString common = charset.isEmpty() ? commonLineValue(raw) : QString(); !common.isNull())
+        line.value = std::move(common);  // a card's BEGIN, END or VERSION: nothing to decode
+    else
+        line.value = TextCodec::decode(raw, charset);
+    return true;
+}

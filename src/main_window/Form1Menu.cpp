@@ -1,0 +1,131 @@
+#include "Form1.h"
+
+#include "app/Services.h"
+#include "data/Access1.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QMenu* addMenu(QMenuBar* bar, const QString& title, const QString& name)
+{
+    QMenu* menu = bar->addMenu(title);
+    menu->setObjectName(name);
+    menu->setAccessibleName(QString(title).remove(QLatin1Char('&')) + QStringLiteral(" menu"));
+    menu->setAccessibleDescription(name);
+    return menu;
+}
+
+QAction* addEntry(QMenu* menu, const QString& text, const QString& name,
+                  QKeySequence::StandardKey key = QKeySequence::UnknownKey)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(name);
+    if (key != QKeySequence::UnknownKey)
+        action->setShortcuts(key);
+    // The shortcuts work wherever the focus is in the window, the same as the menu entries.
+    action->setShortcutContext(Qt::WindowShortcut);
+    return action;
+}
+
+}  // namespace
+
+void Form1::createMenuBar()
+{
+    MenuBar = new QMenuBar(this);
+    MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    MenuBar->setAccessibleName(QStringLiteral("Menu bar"));
+    MenuBar->setAccessibleDescription(QStringLiteral("MenuBar"));
+    // The bar belongs to this window on every desktop, never to a global menu outside it.
+    MenuBar->setNativeMenuBar(false);
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(MenuBar);
+
+    QMenu* file = addMenu(MenuBar, QStringLiteral("&File"), QStringLiteral("mnuFile"));
+    mnuImport = addEntry(file, QStringLiteral("&Import…"), QStringLiteral("mnuImport"));
+    connect(mnuImport, &QAction::triggered, this, &Form1::mnuImport_Click);
+    mnuExport = addEntry(file, QStringLiteral("&Export…"), QStringLiteral("mnuExport"));
+    connect(mnuExport, &QAction::triggered, this, &Form1::mnuExport_Click);
+    file->addSeparator();
+    mnuQuit = addEntry(file, QStringLiteral("&Quit"), QStringLiteral("mnuQuit"), QKeySequence::Quit);
+    // Some desktops define no Quit sequence; Ctrl+Q is the one users expect then.
+    if (mnuQuit->shortcuts().isEmpty())
+        mnuQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // The way the close box goes, the question about unsaved changes included.
+    connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+
+    struct Entry {
+        int button;
+        QString text;
+        QString name;
+        QKeySequence::StandardKey key;
+    };
+    const auto addCommands = [this](QMenu* menu, const QList<Entry>& entries) {
+        for (const Entry& entry : entries) {
+            QAction* action = addEntry(menu, entry.text, entry.name, entry.key);
+            const int index = entry.button;
+            connect(action, &QAction::triggered, this, [this, index] { RunCommand(index); });
+            mnuCommand[index] = action;
+            PushButton1[index]->installEventFilter(this);
+            followButtonState(index);
+        }
+    };
+    QMenu* contact = addMenu(MenuBar, QStringLiteral("&Contact"), QStringLiteral("mnuContact"));
+    addCommands(contact, {{3, QStringLiteral("&New"), QStringLiteral("mnuNew"), QKeySequence::New},
+                          {6, QStringLiteral("&Save"), QStringLiteral("mnuSave"), QKeySequence::Save},
+                          {2, QStringLiteral("&Delete"), QStringLiteral("mnuDelete"), QKeySequence::UnknownKey}});
+    contact->addSeparator();
+    addCommands(contact,
+                {{1, QStringLiteral("&Add Call"), QStringLiteral("mnuAddCall"), QKeySequence::UnknownKey},
+                 {0, QStringLiteral("D&elete Call"), QStringLiteral("mnuDeleteCall"), QKeySequence::UnknownKey}});
+
+    QMenu* tools = addMenu(MenuBar, QStringLiteral("&Tools"), QStringLiteral("mnuTools"));
+    addCommands(tools,
+                {{7, QStringLiteral("&Search…"), QStringLiteral("mnuSearch"), QKeySequence::Find},
+                 {4, QStringLiteral("Contact &Types…"), QStringLiteral("mnuContactTypes"), QKeySequence::UnknownKey},
+                 {8, QStringLiteral("Edit &Labels…"), QStringLiteral("mnuEditLabels"), QKeySequence::UnknownKey},
+                 {5, QStringLiteral("&Reports…"), QStringLiteral("mnuReports"), QKeySequence::Print}});
+
+    QMenu* help = addMenu(MenuBar, QStringLiteral("&Help"), QStringLiteral("mnuHelp"));
+    mnuAbout = addEntry(help, QStringLiteral("&About Telvarin"), QStringLiteral("mnuAbout"));
+    connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
+}
+
+// A menu entry is enabled exactly when its button is: New and Delete wait while a new contact is being
+// added. An import then waits too, as its contact list rebuild would.
+void Form1::followButtonState(int index)
+{
+    const bool enabled = PushButton1[index]->isEnabledTo(this);
+    mnuCommand[index]->setEnabled(enabled);
+    if (index == 3)
+        mnuImport->setEnabled(enabled);
+}
+
+void Form1::RunCommand(int index)
+{
+    // A shortcut reaches its entry only while the entry is enabled; this keeps the rule for any other caller.
+    if (!PushButton1[index]->isEnabledTo(this))
+        return;
+    // The command works on the contact as typed; text that cannot go into it stops the command.
+    if (commitTypedText())
+        PushButton1_Click(index);
+}
+
+void Form1::mnuAbout_Click()
+{
+    QString path = Access1::defaultDatabasePath();
+    if (cnContacts && !cnContacts->databasePath().isEmpty())
+        path = cnContacts->databasePath();
+    const QString text = QStringLiteral(
+                             "Telvarin version %1\r\nContacts and a log of phone calls.\r\n\r\n"
+                             "Database in use:\r\n%2")
+                             .arg(QStringLiteral(TELVARIN_VERSION), QDir::toNativeSeparators(path));
+    m_services.message(
+        this, {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("About Telvarin"), text});
+}

@@ -1,0 +1,130 @@
+#include "ImportJob.h"
+
+#include "data/Access1.h"
+#include "data/DataError.h"
+#include "formats/ContactImporter.h"
+#include "formats/CsvSource.h"
+#include "formats/FormatError.h"
+#include "formats/JetTableSource.h"
+#include "formats/VCardReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+ImportJob::Kind ImportJob::kindOf(const QString& path)
+{
+    const QString ending = QFileInfo(path).suffix().toLower();
+    if (ending == QLatin1String("vcf") || ending == QLatin1String("vcard"))
+        return VCard;
+    if (ending == QLatin1String("csv") || ending == QLatin1String("tsv") || ending == QLatin1String("txt"))
+        return Table;
+    if (ending == QLatin1String("mdb") || ending == QLatin1String("accdb"))
+        return Database;
+    return Unknown;
+}
+
+QStringList ImportJob::fileFilters()
+{
+    return {QStringLiteral("Contact files (*.vcf *.vcard *.csv *.tsv *.txt *.mdb *.accdb)"),
+            QStringLiteral("vCard files (*.vcf *.vcard)"),
+            QStringLiteral("CSV and tab-separated files (*.csv *.tsv *.txt)"),
+            QStringLiteral("Access databases (*.mdb *.accdb)"), QStringLiteral("All files (*)")};
+}
+
+std::unique_ptr<TableSource> ImportJob::openTable(const QString& path, const QString& table)
+{
+    if (kindOf(path) != Database)
+        return std::make_unique<CsvSource>(CsvSource::fromFile(path));
+    try {
+        return std::make_unique<JetTableSource>(path, table);
+    } catch (const DataError& error) {
+        throw FormatError(0, error.description());
+    }
+}
+
+ImportJob ImportJob::vCards(const QString& path)
+{
+    ImportJob job;
+    job.m_kind = VCard;
+    job.m_path = path;
+    return job;
+}
+
+ImportJob ImportJob::table(std::shared_ptr<TableSource> source, const FieldMapping& mapping)
+{
+    ImportJob job;
+    job.m_kind = Table;
+    job.m_source = std::move(source);
+    job.m_mapping = mapping;
+    return job;
+}
+
+namespace {
+
+// The rows of a table that can be read: a row that cannot is left out with a warning naming its line.
+// A source that cannot get past its fault ends the import with it rather than go round forever.
+class GoodRows : public TableSource {
+public:
+    explicit GoodRows(TableSource& source) : m_source(source) {}
+
+    QStringList columnNames() const override { return m_source.columnNames(); }
+    bool next(QVariantList& row, int& line) override
+    {
+        for (;;) {
+            const qint64 before = m_source.progressDone();
+            try {
+                return m_source.next(row, line);
+            } catch (const FormatError& error) {
+                if (error.line() <= 0 || m_source.progressDone() == before)
+                    throw;
+                m_leftOut.append({error.line(), error.message() + QStringLiteral(" The row was left out.")});
+            }
+        }
+    }
+    void rewind() override
+    {
+        m_source.rewind();
+        m_leftOut.clear();
+    }
+    QStringList notes() const override { return m_source.notes(); }
+    qint64 progressDone() const override { return m_source.progressDone(); }
+    qint64 progressTotal() const override { return m_source.progressTotal(); }
+
+    const ImportWarnings& leftOut() const { return m_leftOut; }
+
+private:
+    TableSource& m_source;
+    ImportWarnings m_leftOut;
+};
+
+}  // namespace
+
+ImportSummary ImportJob::run(JobProgress& progress)
+{
+    ConnectionPtr connection = Access1::OpenConnection();
+    ContactImporter importer(*connection);
+    importer.setImportDuplicates(m_importDuplicates);
+    if (m_kind == VCard) {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw FormatError(0, QStringLiteral("The file \"%1\" cannot be read: %2.")
+                                     .arg(QDir::toNativeSeparators(m_path), file.errorString()));
+        return importer.importVCards(file.readAll(), m_goodOnly, progress.callback());
+    }
+    if (!m_goodOnly)
+        return importer.importTable(*m_source, m_mapping, progress.callback());
+
+    GoodRows rows(*m_source);
+    ImportSummary summary = importer.importTable(rows, m_mapping, progress.callback());
+    if (summary.cancelled || rows.leftOut().isEmpty())
+        return summary;
+    summary.warnings += rows.leftOut();
+    std::stable_sort(summary.warnings.begin(), summary.warnings.end(),
+                     [](const ImportWarning& a, const ImportWarning& b) { return a.line < b.line; });
+    const qsizetype leftOut = rows.leftOut().size();
+    summary.notes.append(leftOut == 1 ? QStringLiteral("1 row could not be read and was left out.")
+                                      : QStringLiteral("%1 rows could not be read and were left out.").arg(leftOut));
+    return summary;
+}

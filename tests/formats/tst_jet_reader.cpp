@@ -1,0 +1,368 @@
+// The Jet reader on a real Jet 4 file (tests/formats/data/README.md says where it comes from).
+#include "data/Connection.h"
+#include "data/DataError.h"
+#include "data/Schema.h"
+#include "formats/ContactImporter.h"
+#include "formats/FieldMapping.h"
+#include "formats/FormatError.h"
+#include "formats/JetReader.h"
+#include "formats/JetTableSource.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kUsers = QStringLiteral(TELVARIN_SOURCE_DIR "/tests/formats/data/node-adodb.mdb");
+// In that file: the null mask of the third row of Users (the last byte of the row), all five bits set.
+constexpr qint64 kThirdRowNullMask = 114610;
+
+QByteArray digest(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QList<QVariantList> allRows(TableCursor& cursor)
+{
+    QList<QVariantList> rows;
+    QVariantList row;
+    while (cursor.next(row))
+        rows.append(row);
+    return rows;
+}
+
+}  // namespace
+
+class TestJetReader : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY2(QFile::exists(kUsers), qPrintable(kUsers)); }
+
+    // The committed file, and a copy whose first page names the ACE engine (Access 2007): the
+    // library reads ACE's pages as Jet 4's.
+    void listsUserTablesOnly_data()
+    {
+        QTest::addColumn<QByteArray>("engine");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("formatName");
+        QTest::newRow("Jet 4") << QByteArray("Standard Jet DB") << 1 << "Jet 4 (Access 2000-2003)";
+        QTest::newRow("ACE 12") << QByteArray("Standard ACE DB") << 2 << "ACE 12 (Access 2007)";
+    }
+
+    void listsUserTablesOnly()
+    {
+        QFETCH(QByteArray, engine);
+        QFETCH(int, version);
+        QFETCH(QString, formatName);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("copy.accdb"));
+        QByteArray bytes = readAll(kUsers);
+        bytes.replace(4, engine.size(), engine);
+        bytes[0x14] = char(version);
+        QVERIFY(writeAll(path, bytes));
+
+        const JetReader reader(path);
+        QCOMPARE(reader.tableNames(), QStringList{QStringLiteral("Users")});
+        QCOMPARE(reader.formatName(), formatName);
+        QVERIFY(JetReader::IsJetFile(path));
+        const std::unique_ptr<TableCursor> cursor = reader.openTable(QStringLiteral("Users"));
+        const QList<QVariantList> rows = allRows(*cursor);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(2).at(1), QVariant(QStringLiteral("张三")));
+    }
+
+    void columns_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("yesNo");
+
+        QTest::newRow("long integer key") << 0 << "UserId" << int(ColumnKind::Integer) << false;
+        QTest::newRow("text") << 1 << "UserName" << int(ColumnKind::Text) << false;
+        QTest::newRow("second text") << 2 << "UserSex" << int(ColumnKind::Text) << false;
+        QTest::newRow("date") << 3 << "UserBirthday" << int(ColumnKind::Date) << false;
+        QTest::newRow("yes/no") << 4 << "UserMarried" << int(ColumnKind::Integer) << true;
+    }
+
+    void columns()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(bool, yesNo);
+        const std::unique_ptr<JetTable> table = JetReader(kUsers).table(QStringLiteral("users"));
+        QCOMPARE(table->columns().size(), 5);
+        const JetColumn& column = table->columns().at(position);
+        QCOMPARE(column.name, name);
+        QCOMPARE(int(column.kind), kind);
+        QCOMPARE(column.yesNo, yesNo);
+    }
+
+    void rows_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QVariantList>("expected");
+
+        QTest::newRow("Latin text, yes") << 0
+                                         << QVariantList{1LL, QStringLiteral("Nuintun"), QStringLiteral("Male"),
+                                                         QDate(1989, 1, 25), true};
+        QTest::newRow("no") << 1
+                            << QVariantList{2LL, QStringLiteral("Angela"), QStringLiteral("Female"),
+                                            QDate(1988, 12, 18), false};
+        QTest::newRow("Chinese text") << 2
+                                      << QVariantList{3LL, QStringLiteral("张三"), QStringLiteral("男"),
+                                                      QDate(1986, 12, 18), true};
+    }
+
+    void rows()
+    {
+        QFETCH(int, row);
+        QFETCH(QVariantList, expected);
+        const std::unique_ptr<TableCursor> cursor = JetReader(kUsers).openTable(QStringLiteral("Users"));
+        QCOMPARE(cursor->rowCount(), 3);
+        const QList<QVariantList> rows = allRows(*cursor);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(row), expected);
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(rows.at(row).at(i).typeId(), expected.at(i).typeId());
+        // Rewound, the same rows again.
+        cursor->rewind();
+        QCOMPARE(allRows(*cursor), rows);
+    }
+
+    // Jet's dates are days since 1899-12-30 with the time of day as the fraction.
+    void dateValues_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QVariant>("expected");
+
+        QTest::newRow("a date") << 36526.0 << "" << QVariant(QDate(2000, 1, 1));
+        QTest::newRow("a time of day alone") << 0.5625 << "" << QVariant(QTime(13, 30));
+        QTest::newRow("date and time") << 36526.75 << "" << QVariant(QDateTime(QDate(2000, 1, 1), QTime(18, 0)));
+        QTest::newRow("seconds rounded from the fraction")
+            << 36526.0 + (10 * 3600 + 5 * 60 + 7) / 86400.0 << "General Date"
+            << QVariant(QDateTime(QDate(2000, 1, 1), QTime(10, 5, 7)));
+        QTest::newRow("a hair before midnight is the next day") << 36526.9999999 << "" << QVariant(QDate(2000, 1, 2));
+        QTest::newRow("before 1899-12-30 the fraction still counts forward")
+            << -1.25 << "" << QVariant(QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+        QTest::newRow("day nought is a date in a date column") << 0.0 << "" << QVariant(QDate(1899, 12, 30));
+        QTest::newRow("and midnight in a time column") << 0.0 << "Medium Time" << QVariant(QTime(0, 0));
+        QTest::newRow("a time column holding a whole date")
+            << 36526.25 << "Short Time" << QVariant(QDateTime(QDate(2000, 1, 1), QTime(6, 0)));
+        QTest::newRow("a date column holding a time")
+            << 36526.25 << "Short Date" << QVariant(QDateTime(QDate(2000, 1, 1), QTime(6, 0)));
+        QTest::newRow("a custom time format") << 0.75 << "hh:nn" << QVariant(QTime(18, 0));
+        QTest::newRow("the last day Jet knows") << 2958465.0 << "" << QVariant(QDate(9999, 12, 31));
+        QTest::newRow("beyond it, nothing") << 2958466.0 << "" << QVariant();
+        QTest::newRow("not a number") << std::nan("") << "" << QVariant();
+    }
+
+    void dateValues()
+    {
+        QFETCH(double, stored);
+        QFETCH(QString, format);
+        QFETCH(QVariant, expected);
+        const QVariant value = JetTable::DateValue(stored, format);
+        QCOMPARE(value.typeId(), expected.typeId());
+        QCOMPARE(value, expected);
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("UTF-16") << QByteArray("\x20\x5f\x09\x4e", 4) << "张三";
+        const QByteArray compressed("\xff\xfe", 2);
+        QTest::newRow("compressed") << compressed + "Ann"
+                                    << "Ann";
+        QTest::newRow("compressed, a run of UTF-16 in the middle")
+            << compressed + QByteArray("A\x00\x20\x5f\x00", 5) + "B"
+            << "A张B";
+        QTest::newRow("compressed Latin-1 letters") << compressed + "Z\xf6\xeb"
+                                                    << "Zöë";
+        QTest::newRow("an odd last byte is dropped") << QByteArray("A\x00\x42", 3) << "A";
+    }
+
+    void texts()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, expected);
+        QCOMPARE(JetTable::Jet4Text(stored), expected);
+    }
+
+    // Two values of the third row made null in a copy, through the row's null mask.
+    void nulls()
+    {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("nulls.mdb"));
+        QVERIFY(QFile::copy(kUsers, copy));
+        {
+            QFile file(copy);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(kThirdRowNullMask));
+            char mask = 0;
+            QVERIFY(file.getChar(&mask));
+            QCOMPARE(quint8(mask), quint8(0x1f));
+            QVERIFY(file.seek(kThirdRowNullMask));
+            QVERIFY(file.putChar(char(0x1f & ~0x0c)));  // UserSex and UserBirthday
+        }
+        const std::unique_ptr<TableCursor> cursor = JetReader(copy).openTable(QStringLiteral("Users"));
+        const QList<QVariantList> rows = allRows(*cursor);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[2].at(1), QVariant(QStringLiteral("张三")));
+        QVERIFY(rows[2].at(2).isNull());
+        QVERIFY(rows[2].at(3).isNull());
+        QCOMPARE(rows[2].at(4), QVariant(true));
+        QVERIFY(!rows[1].at(2).isNull());
+    }
+
+    void sourceStaysByteForByte()
+    {
+        const QByteArray before = digest(kUsers);
+        const QDateTime modified = QFileInfo(kUsers).lastModified();
+        {
+            const JetReader reader(kUsers);
+            JetTableSource source(kUsers, QStringLiteral("Users"));
+            QVariantList row;
+            int line = 0;
+            while (source.next(row, line)) {
+            }
+            allRows(*reader.openTable(QStringLiteral("Users")));
+        }
+        QCOMPARE(digest(kUsers), before);
+        QCOMPARE(QFileInfo(kUsers).lastModified(), modified);
+    }
+
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");  // empty with `folder`: a folder of that name
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("words");
+
+        const QByteArray jet = readAll(kUsers);
+        QByteArray unknownVersion = jet;
+        unknownVersion[0x14] = char(0x20);
+        // Jet 3's pages are half the size: the list of tables is not where the header says.
+        QByteArray wrongVersion = jet;
+        wrongVersion[0x14] = char(0);
+
+        QTest::newRow("missing") << QByteArray() << false << DataErrors::FileNotFound << "Could not find";
+        QTest::newRow("folder") << QByteArray() << true << DataErrors::NotADatabase << "folder";
+        QTest::newRow("empty") << QByteArray("") << false << DataErrors::NotADatabase << "not an Access database";
+        QTest::newRow("SQLite") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0') << false
+                                << DataErrors::NotADatabase << "not an Access database";
+        QTest::newRow("text") << QByteArray("Name,Phone\nAnn,555\n") << false << DataErrors::NotADatabase
+                              << "not an Access database";
+        QTest::newRow("unknown version") << unknownVersion << false << DataErrors::NotADatabase << "cannot read";
+        QTest::newRow("cut short") << jet.left(200) << false << DataErrors::NotADatabase << "damaged";
+        QTest::newRow("Jet 3 header on Jet 4 pages") << wrongVersion << false << DataErrors::NotADatabase << "damaged";
+    }
+
+    void unreadableFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, folder);
+        QFETCH(int, number);
+        QFETCH(QString, words);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Contacts.mdb"));
+        if (folder)
+            QVERIFY(QDir().mkdir(path));
+        else if (!content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        try {
+            JetReader reader(path);
+            QFAIL("the file was read");
+        } catch (const DataError& error) {
+            QCOMPARE(error.number(), number);
+            QVERIFY2(error.description().contains(words), qPrintable(error.description()));
+        }
+        if (!folder && !content.isNull()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
+    }
+
+    void unknownTable()
+    {
+        try {
+            JetReader(kUsers).table(QStringLiteral("Orders"));
+            QFAIL("a table that is not there was opened");
+        } catch (const DataError& error) {
+            QVERIFY(error.description().contains(QStringLiteral("no table named 'Orders'")));
+        }
+    }
+
+    void tableSource()
+    {
+        JetTableSource source(kUsers, QStringLiteral("Users"));
+        QCOMPARE(source.columnNames(), (QStringList{"UserId", "UserName", "UserSex", "UserBirthday", "UserMarried"}));
+        QCOMPARE(source.progressTotal(), 3);
+        QVariantList row;
+        int line = 0;
+        QList<int> lines;
+        while (source.next(row, line))
+            lines.append(line);
+        QCOMPARE(lines, (QList<int>{1, 2, 3}));
+        QCOMPARE(source.progressDone(), 3);
+        source.rewind();
+        QVERIFY(source.next(row, line));
+        QCOMPARE(line, 1);
+        QCOMPARE(row.at(1), QVariant(QStringLiteral("Nuintun")));
+    }
+
+    // The table stored as contacts, as a CSV file's rows would be.
+    void importsTable()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Contacts.mdb"));
+        Schema::CreateDatabase(path, false);
+        JetTableSource source(kUsers, QStringLiteral("Users"));
+        FieldMapping mapping(5);
+        mapping.setField(1, QStringLiteral("FirstName"));
+        mapping.setField(3, QStringLiteral("Birthdate"));
+        ImportSummary summary;
+        {
+            Connection connection;
+            connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+            summary = ContactImporter(connection).importTable(source, mapping);
+            QSqlQuery query(connection.database());
+            QVERIFY(query.exec(QStringLiteral("SELECT FirstName, Birthdate FROM Contacts ORDER BY Birthdate")));
+            QStringList stored;
+            while (query.next())
+                stored.append(query.value(0).toString() + u'|' + query.value(1).toString());
+            QCOMPARE(stored, (QStringList{"张三|1986-12-18", "Angela|1988-12-18", "Nuintun|1989-01-25"}));
+        }
+        QCOMPARE(summary.imported, 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJetReader)
+#include "tst_jet_reader.moc"

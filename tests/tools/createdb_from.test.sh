@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# telvarin-createdb --from OLD NEW: refuses what it cannot convert, never creates a half-made NEW and
+# never touches OLD or an existing NEW. (No database of the earlier version exists to convert here;
+# the conversion itself is tested through a fake source in tests/formats.)
+#
+# Usage: createdb_from.test.sh <folder holding the built telvarin-createdb>
+set -uo pipefail
+
+bin="${1:?usage: $0 <bin folder>}"
+tool="$bin/telvarin-createdb"
+if [ ! -x "$tool" ]; then
+    echo "SKIP: $tool is not built"
+    exit 77
+fi
+jet="$(dirname "$0")/../formats/data/node-adodb.mdb"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp "$jet" "$work/old.mdb"
+before="$(sha256sum <"$work/old.mdb")"
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# $1: expected status, $2: words expected on the error stream, then the tool's arguments.
+expect() {
+    local status="$1" words="$2"
+    shift 2
+    "$tool" "$@" >"$work/out" 2>"$work/err"
+    local got=$?
+    [ "$got" -eq "$status" ] || fail "$* exited $got, not $status: $(cat "$work/err")"
+    grep -qF "$words" "$work/err" || fail "$*: no '$words' in: $(cat "$work/err")"
+}
+
+expect 1 "not a database of an earlier version" --from "$work/old.mdb" "$work/new.mdb"
+[ -e "$work/new.mdb" ] && fail "a database was created from a file that is not the earlier version's"
+expect 1 "Could not find file" --from "$work/missing.mdb" "$work/new.mdb"
+printf 'keep me' >"$work/existing.mdb"
+expect 1 "exists already" --from "$work/old.mdb" "$work/existing.mdb"
+[ "$(cat "$work/existing.mdb")" = "keep me" ] || fail "an existing file was changed"
+expect 1 "not an Access database" --from "$work/existing.mdb" "$work/new.mdb"
+expect 2 "usage" --from "$work/old.mdb"
+[ "$(sha256sum <"$work/old.mdb")" = "$before" ] || fail "the old database was changed"
+[ "$(ls -A "$work" | sort | tr '\n' ' ')" = "err existing.mdb old.mdb out " ] || fail "files left behind: $(ls -A "$work")"
+
+if [ "$failures" -ne 0 ]; then
+    exit 1
+fi
+echo "PASS: telvarin-createdb --from refuses what it cannot convert and leaves everything as it was"
