@@ -62,8 +62,7 @@ wait "$pid"
 exit $?
 DRIVE
 
-# A display number of its own, away from the ones other test runs on this machine start from; the X
-# platform, whatever platform the caller's environment names.
+# A display number of its own, away from the ones other test runs on this machine start from.
 QT_QPA_PLATFORM=xcb xvfb-run -a -n $((100 + RANDOM % 800)) bash "$work/drive.sh" "$work/program/telvarin" "$work" >"$work/out" 2>&1
 status=$?
 failures=0
