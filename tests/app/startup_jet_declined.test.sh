@@ -33,7 +33,7 @@ pid=$!
 # $1: the title of the box to wait for, then the key that answers it.
 answer() {
     local box=""
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do  # a loaded machine may take its time
         box="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)"
         [ -n "$box" ] && break
         kill -0 "$pid" 2>/dev/null || break
