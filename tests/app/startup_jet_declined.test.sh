@@ -63,7 +63,7 @@ exit $?
 DRIVE
 
 # A display number of its own, away from the ones other test runs on this machine start from.
-xvfb-run -a -n $((100 + RANDOM % 800)) bash "$work/drive.sh" "$work/program/telvarin" "$work" >"$work/out" 2>&1
+QT_QPA_PLATFORM=xcb xvfb-run -a -n $((100 + RANDOM % 800)) bash "$work/drive.sh" "$work/program/telvarin" "$work" >"$work/out" 2>&1
 status=$?
 failures=0
 fail() {
