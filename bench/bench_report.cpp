@@ -1,74 +1,109 @@
-// Report 2 ("Call History") over 100,000 calls: how long fetching the rows, laying out every page and
-// painting a page take. Laying out must stay under 10 s, or the preview keeps the user waiting.
+// Report 2 (call history, every call of every contact): the time to its first page, fetched, laid
+// out and painted as the preview shows it, and to the whole layout; against the raw reads the same
+// pages need at least, through the SQLite C API in the same process: the first group and the calls
+// on the first page (LIMIT), and every row of both queries.
+#include "support/BenchRun.h"
 
 #include "data/Access1.h"
+#include "data/ShapeCommand.h"
 #include "reports/DataEnvironment.h"
 #include "reports/DataReport2.h"
 #include "reports/ReportDocument.h"
-#include "support/LargeDatabase.h"
 
+#include <sqlite3.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
-#include <cstdio>
 
-int main(int argc, char** argv)
+namespace {
+
+qint64 stepAll(sqlite3* db, const QString& sql, int* rows)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    constexpr int Contacts = 2000;
-    constexpr int Calls = 100000;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr);
+    qint64 sink = 0;
+    *rows = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(statement); ++c)
+            if (sqlite3_column_text(statement, c))
+                sink += sqlite3_column_bytes(statement, c);
+        ++*rows;
+    }
+    sqlite3_finalize(statement);
+    return sink;
+}
 
-    QTemporaryDir folder;
-    QElapsedTimer timer;
-    timer.start();
-    MakeLargeDatabase(folder.path(), Contacts, Calls);
-    const qint64 makeMs = timer.restart();
-    Access1::setProgramFolder(folder.path());
-
-    DataEnvironment environment;
-    environment.Cn1.ConnectionString = QStringLiteral("PROVIDER=MSDataShape;DATA ") + Access1::BuildConnectionString();
-    environment.Cn1.Open();
-    ShapedRows rows = environment.cm2();
-    const qint64 fetchMs = timer.restart();
-    const int calls = rows.child->rowCountInStore();
-    const int groups = rows.parent->rowCountInStore();
-
-    ReportDocument document(DataReport2::Layout(), std::move(rows), QDateTime::currentDateTime());
-    timer.restart();
-    int reports = 0;
-    document.layout(QPageSize(QPageSize::A4), [&](qint64, qint64) {
-        ++reports;
-        return true;
-    });
-    const qint64 layoutMs = timer.restart();
-
-    // One page as the preview paints it at 100 %.
+void paintFirstPage(const ReportDocument& document)
+{
     const QSize page = document.pageSizeTwips();
     QImage image(page.width() * 96 / 1440, page.height() * 96 / 1440, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.scale(96 / 1440.0, 96 / 1440.0);
-        document.paintPage(painter, document.pageCount() / 2);
-    }
-    const qint64 paintMs = timer.restart();
+    QPainter painter(&image);
+    painter.scale(96 / 1440.0, 96 / 1440.0);
+    document.paintPage(painter, 0);
+}
 
-    document.exportPdf(folder.path() + QStringLiteral("/report2.pdf"));
-    const qint64 exportMs = timer.restart();
+}  // namespace
 
-    std::printf("bench_report: database of %d contacts and %d calls made in %lld ms\n", Contacts, Calls,
-                static_cast<long long>(makeMs));
-    std::printf("bench_report: report 2 rows fetched (%d groups, %d calls) in %lld ms\n", groups, calls,
-                static_cast<long long>(fetchMs));
-    std::printf("bench_report: report 2 laid out on %d A4 pages in %lld ms (%d progress reports; limit 10000 ms: %s)\n",
-                document.pageCount(), static_cast<long long>(layoutMs), reports, layoutMs < 10000 ? "met" : "MISSED");
-    std::printf("bench_report: one page painted for the preview in %lld ms\n", static_cast<long long>(paintMs));
-    std::printf("bench_report: all %d pages written as PDF in %lld ms\n", document.pageCount(),
-                static_cast<long long>(exportMs));
-    Access1::setProgramFolder(QString());
-    return 0;
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return BenchRun::Main(argc, argv, "Report 2, first page and whole layout (ms)", [](int contacts) {
+        Access1::setProgramFolder(BenchRun::Folder(contacts));
+        const QString path = BenchRun::Folder(contacts) + "/Contacts.mdb";
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        int rows = 0;
+        stepAll(db, "SELECT count(*) FROM Calls", &rows);  // warm both sides' cache alike
+
+        QElapsedTimer timer;
+        timer.start();
+        DataEnvironment environment;
+        environment.Cn1.ConnectionString =
+            QStringLiteral("PROVIDER=MSDataShape;DATA ") + Access1::BuildConnectionString();
+        environment.Cn1.Open();
+        ReportDocument document(DataReport2::Layout(), environment.cm2(), QDateTime::currentDateTime());
+        const double fetched = timer.nsecsElapsed() / 1e6;
+        document.beginLayout(QPageSize(QPageSize::A4));
+        while (document.pageCount() < 1 && !document.layoutSome(50)) {
+        }
+        paintFirstPage(document);
+        const double firstPage = timer.nsecsElapsed() / 1e6;
+        int onFirstPage = 0;
+        for (const ReportDocument::Placement& placement : document.page(0).placements)
+            onFirstPage += placement.row >= 0 ? 1 : 0;
+        document.finishLayout();
+        const double whole = timer.nsecsElapsed() / 1e6;
+        const int calls = document.rows().child->rowCountInStore();
+
+        // The same report with every row read before the layout starts, as reports were made before
+        // they were read in steps.
+        timer.restart();
+        {
+            ReportDocument atOnce(DataReport2::Layout(),
+                                  ExecuteShape(environment.Cn1.connection(), DataEnvironment::cm2Text),
+                                  QDateTime::currentDateTime());
+            atOnce.layout(QPageSize(QPageSize::A4));
+        }
+        const double wholeAtOnce = timer.nsecsElapsed() / 1e6;
+
+        timer.restart();
+        int parents = 0;
+        stepAll(db, "SELECT * FROM qryRep2A LIMIT 1", &parents);
+        stepAll(db, QStringLiteral("SELECT * FROM qryRep2B LIMIT %1").arg(onFirstPage), &rows);
+        const double rawFirst = timer.nsecsElapsed() / 1e6;
+        timer.restart();
+        stepAll(db, "SELECT * FROM qryRep2A", &parents);
+        stepAll(db, "SELECT * FROM qryRep2B", &rows);
+        const double rawWhole = timer.nsecsElapsed() / 1e6;
+        sqlite3_close(db);
+
+        BenchRun::Print("report 2: first page shown", contacts, firstPage, rawFirst);
+        BenchRun::Print("report 2: whole layout", contacts, whole, rawWhole);
+        BenchRun::Print("report 2: whole, rows read at once first", contacts, wholeAtOnce, rawWhole);
+        BenchRun::Note("  ", contacts,
+                       QString::asprintf("%d calls, %d pages; rows fetched in %.0f ms; %d bands on page 1", calls,
+                                         document.pageCount(), fetched, onFirstPage));
+    });
 }

@@ -5,76 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
-void ListViewModel::setHeaders(const QStringList& headers)
-{
-    beginResetModel();
-    m_headers = headers;
-    endResetModel();
-}
-
-void ListViewModel::clear()
-{
-    if (m_batch > 0) {
-        m_rows.clear();
-        return;
-    }
-    beginResetModel();
-    m_rows.clear();
-    endResetModel();
-}
-
-void ListViewModel::append(QStringList cells)
-{
-    while (cells.size() < m_headers.size())
-        cells.append(QString());
-    if (m_batch > 0) {
-        m_rows.push_back(std::move(cells));
-        return;
-    }
-    const int row = static_cast<int>(m_rows.size());
-    beginInsertRows(QModelIndex(), row, row);
-    m_rows.push_back(std::move(cells));
-    endInsertRows();
-}
-
-void ListViewModel::beginBatch()
-{
-    if (m_batch++ == 0)
-        beginResetModel();
-}
-
-void ListViewModel::endBatch()
-{
-    if (m_batch > 0 && --m_batch == 0)
-        endResetModel();
-}
-
-int ListViewModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || m_batch > 0 ? 0 : static_cast<int>(m_rows.size());
-}
-
-int ListViewModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_headers.size());
-}
-
-QVariant ListViewModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
-        return QVariant();
-    const QStringList& cells = m_rows[static_cast<size_t>(index.row())];
-    return index.column() < cells.size() ? cells.at(index.column()) : QString();
-}
-
-QVariant ListViewModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_headers.size())
-        return QVariant();
-    return m_headers.at(section);
-}
-
-ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new ListViewModel(this))
+ListView::ListView(QWidget* parent) : QTreeView(parent), m_model(new RecordsetListModel(this))
 {
     setModel(m_model);
     setRootIsDecorated(false);
@@ -120,35 +51,32 @@ QString ListView::text(int row) const
 
 QString ListView::subItem(int row, int subItem) const
 {
-    if (row < 0 || row >= count())
-        return QString();
-    const QStringList& cells = m_model->row(row);
-    return subItem >= 0 && subItem < cells.size() ? cells.at(subItem) : QString();
+    return m_model->cellText(row, subItem);
 }
 
 void ListView::Clear()
 {
-    m_model->clear();
+    setRecordset(nullptr, {});
 }
 
-void ListView::Add(QStringList cells)
+void ListView::setRecordset(RecordsetPtr recordset, const QList<int>& fields)
 {
-    m_model->append(std::move(cells));
+    m_model->setRecordset(std::move(recordset), fields);
+    restoreWidths();
     selectFirstIfNone();
 }
 
-void ListView::BeginUpdate()
+void ListView::Relist()
 {
-    m_model->beginBatch();
+    m_model->relist();
+    selectFirstIfNone();
 }
 
-void ListView::EndUpdate()
+// A reset forgets hidden sections and widths.
+void ListView::restoreWidths()
 {
-    m_model->endBatch();
-    // A reset forgets hidden sections and widths.
     for (int column = 0; column < m_widths.size(); ++column)
         setColumnWidthTwips(column, m_widths.at(column));
-    selectFirstIfNone();
 }
 
 void ListView::selectFirstIfNone()

@@ -1,40 +1,16 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "RecordsetListModel.h"
+
 #include <QStringList>
 #include <QTreeView>
-#include <vector>
 
-// The rows of a ListView: plain texts, one list of cells per row, no widget item per row.
-class ListViewModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit ListViewModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
-
-    void setHeaders(const QStringList& headers);
-    void clear();
-    void append(QStringList cells);
-    void beginBatch();
-    void endBatch();
-    const QStringList& row(int index) const { return m_rows[index]; }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    QStringList m_headers;
-    std::vector<QStringList> m_rows;
-    int m_batch = 0;
-};
-
-// A list in report mode: column headers and rows of texts, a row's first cell being its own text
-// (the item text) and the others its sub-items. Rows are numbered from 0, like every Qt view.
+// A list in report mode: column headers and rows, a row's first cell being its own text (the item
+// text) and the others its sub-items. Rows are numbered from 0, like every Qt view. The rows are
+// a record set's, shown through a RecordsetListModel: filling the list copies nothing.
 //
-// Clicking a row, or moving to it with the keyboard, selects it and raises Click. Filling a list
-// between BeginUpdate and EndUpdate costs one model reset, whatever the number of rows; after a
-// fill that leaves no row selected the first row is selected, as a report list does by itself.
+// Clicking a row, or moving to it with the keyboard, selects it and raises Click. After a fill that
+// leaves no row selected the first row is selected, as a report list does by itself.
 class ListView : public QTreeView {
     Q_OBJECT
 public:
@@ -49,14 +25,15 @@ public:
     QString text(int row) const;                  // item text (first column)
     QString subItem(int row, int subItem) const;  // sub-item 1 is the second column
     void Clear();
-    void Add(QStringList cells);  // cells beyond the headers are ignored, missing ones are empty
-    void BeginUpdate();
-    void EndUpdate();
+    // Shows the record set's rows; list column i shows field position fields[i].
+    void setRecordset(RecordsetPtr recordset, const QList<int>& fields);
+    // Lists the rows the record set gained since it was shown (see RecordsetListModel).
+    void Relist();
 
     int selectedIndex() const;  // -1 when no row is selected
     void select(int row);       // selects and shows the row; -1 clears the selection; no Click
 
-    ListViewModel* listModel() const { return m_model; }
+    RecordsetListModel* listModel() const { return m_model; }
 
 signals:
     void Click();
@@ -68,7 +45,8 @@ protected:
 
 private:
     void selectFirstIfNone();
+    void restoreWidths();
 
-    ListViewModel* m_model;
+    RecordsetListModel* m_model;
     QList<int> m_widths;
 };

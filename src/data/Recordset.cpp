@@ -9,7 +9,6 @@ namespace {
 
 struct Loaded {
     std::vector<RowStore::Column> columns;
-    std::vector<QByteArray> rows;
     QString baseTable;
     bool hasRowid = false;
 };
@@ -54,6 +53,7 @@ Recordset::Recordset() : m_store(std::make_shared<RowStore>())
 
 Recordset::~Recordset()
 {
+    m_stepping.reset();
     // Released with a pending change: the change is dropped, as the closing prompt's "No" expects.
     // A row added and never stored leaves the rows the clones still show.
     if (m_pending.active && m_pending.adding && m_pending.index < m_store->size() && m_store->users.size() > 1) {
@@ -221,20 +221,24 @@ void Recordset::load(const std::shared_ptr<RowStore>& store)
         loaded.baseTable.clear();
 
     // Columns first: encoding a row needs to know them. Nothing is committed until every row is read.
+    // The rows are packed as they are read, into a store of their own that the record set's store
+    // takes whole at the end.
     RowStore reader;
     reader.setColumns(loaded.columns);
+    reader.hasRowid = loaded.hasRowid;
     while (cursor->next())
-        loaded.rows.push_back(reader.encode(*cursor, first, loaded.hasRowid));
+        reader.appendLoaded(reader.encode(*cursor, first, loaded.hasRowid));
 
     store->setColumns(std::move(loaded.columns));
     store->baseTable = loaded.baseTable;
     store->hasRowid = loaded.hasRowid;
-    store->setRows(std::move(loaded.rows));
+    store->takeRows(reader);
 }
 
 void Recordset::requery()
 {
     requireOpen();
+    m_stepping.reset();
     const std::vector<Recordset*> users = m_store->users;
     for (Recordset* user : users)
         user->storePending();
@@ -263,6 +267,7 @@ void Recordset::requery()
 
 void Recordset::close()
 {
+    m_stepping.reset();
     if (!m_open)
         return;
     storePending();
@@ -277,6 +282,60 @@ void Recordset::close()
     } else {
         attach(std::make_shared<RowStore>());
     }
+}
+
+void Recordset::openInSteps(const QString& source, ConnectionPtr connection, int rows)
+{
+    if (!connection || !connection->isOpen())
+        throw DataError(DataErrors::NotOpen,
+                        QStringLiteral("The connection is closed; a record set needs an open connection."));
+    if (m_open)
+        close();
+    if (m_store->users.size() > 1)
+        attach(std::make_shared<RowStore>());
+    m_connection = std::move(connection);
+    m_source = source;
+    m_cursor = adOpenStatic;
+    m_lock = adLockReadOnly;
+    m_pending = Pending();
+    Backend& backend = m_connection->backend();
+    const auto table = JetSql::tableNameOf(source);
+    std::unique_ptr<RowCursor> statement = backend.query(
+        table ? QStringLiteral("SELECT * FROM ") + JetSql::quoteName(backend.realTable(*table).value_or(*table))
+              : backend.translate(source));
+    std::vector<RowStore::Column> columns;
+    for (int i = 0; i < statement->columnCount(); ++i) {
+        const RowCursor::ColumnInfo info = statement->columnInfo(i);
+        RowStore::Column column;
+        column.name = info.name;
+        column.kind = info.kind;
+        columns.push_back(std::move(column));
+    }
+    m_store->setColumns(std::move(columns));
+    m_store->baseTable.clear();
+    m_store->hasRowid = false;
+    m_store->setRows({});
+    m_stepping = std::move(statement);
+    m_open = true;
+    m_writable = false;
+    fetchMore(rows);
+    m_current = m_store->size() > 0 ? 0 : -1;
+    m_afterEnd = m_current < 0;
+    emit m_store->notifier.rowsReset();
+}
+
+bool Recordset::fetchMore(int rows)
+{
+    if (!m_stepping)
+        return true;
+    for (int i = 0; i < rows; ++i) {
+        if (!m_stepping->next()) {
+            m_stepping.reset();
+            return true;
+        }
+        m_store->appendLoaded(m_store->encode(*m_stepping, 0, false));
+    }
+    return false;
 }
 
 int Recordset::state() const
@@ -469,6 +528,16 @@ void Recordset::find(const QString& criterionText)
             return criterion.pattern.match(stored).hasMatch();
         return compareResult(stored.compare(criterion.text, Qt::CaseInsensitive), criterion.op);
     };
+    // A key looked up the way the main window moves to a listed contact: through the store's index,
+    // unless the current row already holds it (the index is then not even built).
+    if (criterion.op == u"=" && criterion.numeric && criterion.isInteger && !matches(m_current < 0 ? 0 : m_current)) {
+        const int row = m_store->findInteger(criterion.column, criterion.integer, m_current < 0 ? 0 : m_current);
+        if (row != RowStore::NotIndexed) {
+            m_current = row;
+            m_afterEnd = row < 0;
+            return;
+        }
+    }
     for (int row = m_current < 0 ? 0 : m_current; row < m_store->size(); ++row) {
         if (matches(row)) {
             m_current = row;

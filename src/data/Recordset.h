@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <memory>
 
+class RowCursor;
 class RowStore;
 
 // Tells listeners (models of bound controls) that the rows shared by a record set and its clones
@@ -56,6 +57,12 @@ public:
               LockType lock = adLockReadOnly);
     void requery();
     void close();  // stores a pending change first; a no-op when closed
+    // Opens read-only, reading only the first `rows` rows; fetchMore reads about `rows` more and
+    // returns true once the last row is read (the statement is then released). For long reports
+    // whose first pages can show before the rest is read. The record count grows as rows come.
+    void openInSteps(const QString& source, ConnectionPtr connection, int rows);
+    bool fetchMore(int rows);
+    bool isFetchComplete() const { return !m_stepping; }
     int state() const;
     std::shared_ptr<Recordset> clone() const;
 
@@ -151,6 +158,7 @@ private:
     bool m_open = false;
     bool m_writable = false;
     Pending m_pending;
+    std::unique_ptr<RowCursor> m_stepping;  // the rows still to read of openInSteps
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;

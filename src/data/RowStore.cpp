@@ -2,7 +2,12 @@
 
 #include "RowCursor.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -59,6 +64,12 @@ void RowStore::clear()
 {
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_blocks.clear();
+    m_blockFree = 0;
+    m_blockEnd = nullptr;
+    m_blockBytes = 0;
+    m_deadBytes = 0;
+    dropIndexes();
     columns.clear();
     positionOf.clear();
     baseTable.clear();
@@ -67,8 +78,7 @@ void RowStore::clear()
 
 RowStore::CellView RowStore::cell(int row, int column) const
 {
-    const QByteArray& bytes = m_rows[size_t(row)];
-    const char* p = bytes.constData() + (hasRowid ? sizeof(qint64) : 0);
+    const char* p = m_rows[size_t(row)] + (hasRowid ? sizeof(qint64) : 0);
     for (int i = 0;; ++i) {
         const quint64 header = getVarint(p);
         const int size = int(header >> 3);
@@ -83,7 +93,7 @@ qint64 RowStore::rowid(int row) const
     if (!hasRowid)
         return 0;
     qint64 id;
-    std::memcpy(&id, m_rows[size_t(row)].constData(), sizeof id);
+    std::memcpy(&id, m_rows[size_t(row)], sizeof id);
     return id;
 }
 
@@ -200,25 +210,108 @@ QByteArray RowStore::encodeValues(qint64 rowid, const std::vector<QVariant>& val
     return QByteArray(out.data(), qsizetype(out.size()));
 }
 
-int RowStore::append(QByteArray row)
+size_t RowStore::rowSize(const char* row) const
+{
+    const char* p = row + (hasRowid ? sizeof(qint64) : 0);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const quint64 header = getVarint(p);
+        p += header >> 3;
+    }
+    return size_t(p - row);
+}
+
+// Room for one row at the end of the last block, or in a new block. Blocks grow with the store, so
+// a record set of a few rows holds a few kilobytes and a large one few blocks.
+const char* RowStore::place(const char* data, size_t size)
+{
+    if (size > m_blockFree) {
+        constexpr size_t smallest = 4096;
+        constexpr size_t largest = size_t(4) << 20;
+        const size_t grown = std::clamp(size_t(m_blockBytes / 4), smallest, largest);
+        const size_t blockSize = std::max(grown, size);
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(blockSize));
+        m_blockEnd = m_blocks.back().get();
+        m_blockFree = blockSize;
+        m_blockBytes += qint64(blockSize);
+    }
+    char* row = m_blockEnd;
+    if (size > 0)
+        std::memcpy(row, data, size);
+    m_blockEnd += size;
+    m_blockFree -= size;
+    return row;
+}
+
+// Packs the live rows into one block once the bytes of replaced and removed rows outweigh half of
+// what is held: a long session of edits keeps its memory bounded.
+void RowStore::compactIfWasteful()
+{
+    if (m_deadBytes < (qint64(1) << 20) || m_deadBytes * 2 < m_blockBytes)
+        return;
+    size_t total = 0;
+    for (const char* row : m_rows)
+        total += rowSize(row);
+    auto block = std::make_unique_for_overwrite<char[]>(std::max<size_t>(total, 1));
+    char* out = block.get();
+    for (const char*& row : m_rows) {
+        const size_t size = rowSize(row);
+        std::memcpy(out, row, size);
+        row = out;
+        out += size;
+    }
+    m_blocks.clear();
+    m_blocks.push_back(std::move(block));
+    m_blockEnd = out;
+    m_blockFree = 0;
+    m_blockBytes = qint64(std::max<size_t>(total, 1));
+    m_deadBytes = 0;
+}
+
+int RowStore::append(const QByteArray& row)
 {
     const int index = size();
     emit notifier.rowAboutToBeInserted(index);
-    m_rows.push_back(std::move(row));
+    m_rows.push_back(place(row.constData(), size_t(row.size())));
+    for (KeyIndex& keys : m_indexes)
+        indexInsert(keys, m_rows.back(), index);
     emit notifier.rowInserted(index);
     return index;
 }
 
-void RowStore::replace(int index, QByteArray row)
+void RowStore::appendLoaded(const QByteArray& row)
 {
-    m_rows[size_t(index)] = std::move(row);
+    const int index = size();
+    m_rows.push_back(place(row.constData(), size_t(row.size())));
+    for (KeyIndex& keys : m_indexes)
+        indexInsert(keys, m_rows.back(), index);
+}
+
+void RowStore::replace(int index, const QByteArray& row)
+{
+    const char* old = m_rows[size_t(index)];
+    for (KeyIndex& keys : m_indexes)
+        indexErase(keys, old, index);
+    m_deadBytes += qint64(rowSize(old));
+    m_rows[size_t(index)] = place(row.constData(), size_t(row.size()));
+    for (KeyIndex& keys : m_indexes)
+        indexInsert(keys, m_rows[size_t(index)], index);
+    compactIfWasteful();
     emit notifier.rowChanged(index);
 }
 
 void RowStore::remove(int index)
 {
     emit notifier.rowAboutToBeRemoved(index);
+    const char* old = m_rows[size_t(index)];
+    for (KeyIndex& keys : m_indexes) {
+        indexErase(keys, old, index);
+        for (KeyEntry& entry : keys.entries)
+            if (entry.row > index)
+                --entry.row;
+    }
+    m_deadBytes += qint64(rowSize(old));
     m_rows.erase(m_rows.begin() + index);
+    compactIfWasteful();
     // Copy: a record set told of the removal never unregisters itself, but be safe anyway.
     const std::vector<Recordset*> told = users;
     for (Recordset* user : told)
@@ -228,16 +321,138 @@ void RowStore::remove(int index)
 
 void RowStore::setRows(std::vector<QByteArray> rows)
 {
-    m_rows = std::move(rows);
+    m_rows.clear();
+    m_blocks.clear();
+    m_blockFree = 0;
+    m_blockEnd = nullptr;
+    m_blockBytes = 0;
+    m_deadBytes = 0;
+    dropIndexes();
+    size_t total = 0;
+    for (const QByteArray& row : rows)
+        total += size_t(row.size());
+    if (total > 0) {
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(total));
+        m_blockEnd = m_blocks.back().get();
+        m_blockFree = total;
+        m_blockBytes = qint64(total);
+    }
+    m_rows.reserve(rows.size());
+    for (QByteArray& row : rows) {
+        m_rows.push_back(place(row.constData(), size_t(row.size())));
+        row = QByteArray();
+    }
+    rows = {};
+#if defined(__GLIBC__)
+    // The rows as read were many small blocks; freed, they sit below the packed rows in the heap,
+    // where the allocator keeps them unless asked to give the pages back.
+    if (total > (size_t(8) << 20))
+        malloc_trim(0);
+#endif
+}
+
+void RowStore::takeRows(RowStore& from)
+{
+    dropIndexes();
+    m_rows = std::move(from.m_rows);
+    m_blocks = std::move(from.m_blocks);
+    m_blockFree = from.m_blockFree;
+    m_blockEnd = from.m_blockEnd;
+    m_blockBytes = from.m_blockBytes;
+    m_deadBytes = from.m_deadBytes;
+    from.m_rows.clear();
+    from.m_blocks.clear();
+    from.m_blockFree = 0;
+    from.m_blockEnd = nullptr;
+    from.m_blockBytes = 0;
+    from.m_deadBytes = 0;
+    from.dropIndexes();
 }
 
 qint64 RowStore::memoryUsage() const
 {
-    // Per row: its slot in the list, the buffer header Qt allocates with the bytes, and the bytes
-    // with the allocator's rounding to 16.
-    constexpr qint64 header = 16;
-    qint64 bytes = qint64(m_rows.capacity() * sizeof(QByteArray));
-    for (const QByteArray& row : m_rows)
-        bytes += ((header + row.capacity() + 1 + 8 + 15) / 16) * 16;
+    qint64 bytes = m_blockBytes + qint64(m_rows.capacity() * sizeof(const char*));
+    for (const KeyIndex& keys : m_indexes)
+        bytes += qint64(keys.entries.capacity() * sizeof(KeyEntry));
     return bytes;
+}
+
+void RowStore::dropIndexes() const
+{
+    m_indexes.clear();
+}
+
+bool RowStore::integerKey(const char* row, int column, qint64* key, bool* usable) const
+{
+    const char* p = row + (hasRowid ? sizeof(qint64) : 0);
+    for (int i = 0;; ++i) {
+        const quint64 header = getVarint(p);
+        const int size = int(header >> 3);
+        if (i == column) {
+            const Cell kind = Cell(header & 7);
+            if (kind == Null)
+                return false;
+            bool ok = false;
+            if (kind == Integer)
+                *key = QByteArray::fromRawData(p, size).toLongLong(&ok);
+            if (!ok)
+                *usable = false;
+            return ok;
+        }
+        p += size;
+    }
+}
+
+void RowStore::indexInsert(KeyIndex& index, const char* row, int position)
+{
+    if (!index.usable)
+        return;
+    qint64 key = 0;
+    if (!integerKey(row, index.column, &key, &index.usable)) {
+        if (!index.usable)
+            index.entries = {};
+        return;
+    }
+    const KeyEntry entry{key, position};
+    index.entries.insert(std::upper_bound(index.entries.begin(), index.entries.end(), entry), entry);
+}
+
+void RowStore::indexErase(KeyIndex& index, const char* row, int position)
+{
+    if (!index.usable)
+        return;
+    qint64 key = 0;
+    bool usable = true;
+    if (!integerKey(row, index.column, &key, &usable))
+        return;
+    const KeyEntry entry{key, position};
+    const auto it = std::lower_bound(index.entries.begin(), index.entries.end(), entry);
+    if (it != index.entries.end() && it->key == key && it->row == position)
+        index.entries.erase(it);
+}
+
+int RowStore::findInteger(int column, qint64 key, int from) const
+{
+    auto found = std::find_if(m_indexes.begin(), m_indexes.end(),
+                              [column](const KeyIndex& index) { return index.column == column; });
+    if (found == m_indexes.end()) {
+        KeyIndex index;
+        index.column = column;
+        index.entries.reserve(m_rows.size());
+        for (int row = 0; row < size() && index.usable; ++row) {
+            qint64 value = 0;
+            if (integerKey(m_rows[size_t(row)], column, &value, &index.usable))
+                index.entries.push_back(KeyEntry{value, row});
+        }
+        if (index.usable)
+            std::sort(index.entries.begin(), index.entries.end());
+        else
+            index.entries = {};
+        m_indexes.push_back(std::move(index));
+        found = m_indexes.end() - 1;
+    }
+    if (!found->usable)
+        return NotIndexed;
+    const auto it = std::lower_bound(found->entries.begin(), found->entries.end(), KeyEntry{key, std::max(from, 0)});
+    return it != found->entries.end() && it->key == key ? it->row : -1;
 }

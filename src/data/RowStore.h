@@ -6,15 +6,24 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
 class RowCursor;
 
-// The rows of a record set and its clones. A row is one QByteArray: the table's rowid (8 bytes,
+// The rows of a record set and its clones. A row is a run of bytes: the table's rowid (8 bytes,
 // when the rows can be written back), then per column a varint (length << 3 | storage class)
 // followed by the value's bytes as the store gives them as text. A QVariant per cell would take
 // several times the room of the text itself; values are converted only when read.
+//
+// Rows are packed one after another into large blocks, with one pointer per row: no heap block
+// and no buffer header per row. A replaced row gets new room at the end and its old bytes are
+// reclaimed when enough of them have piled up.
+//
+// A key index (rows sorted by an integer column) answers "column = integer" without a scan. It is
+// built the first time such a find is made on the column and kept up to date by append, replace
+// and remove from then on.
 class RowStore {
 public:
     enum Cell : quint8 { Null = 0, Text = 1, Integer = 2, Real = 3, Blob = 4 };
@@ -59,16 +68,51 @@ public:
     // A row from store-ready values (pending values of an unsaved row), for when reading it back fails.
     QByteArray encodeValues(qint64 rowid, const std::vector<QVariant>& values) const;
 
-    void reserve(int rows) { m_rows.reserve(size_t(rows)); }
-    void appendLoaded(QByteArray row) { m_rows.push_back(std::move(row)); }
-    int append(QByteArray row);
-    void replace(int index, QByteArray row);
+    int append(const QByteArray& row);
+    // A row read in a later step of the same load: no listener is told (nothing shows it yet).
+    void appendLoaded(const QByteArray& row);
+    void replace(int index, const QByteArray& row);
     void remove(int index);
+    // Takes the rows of a load; the byte arrays are released as they are packed.
     void setRows(std::vector<QByteArray> rows);
-    // Bytes held by the rows (buffers, their headers and the row list), for the benchmarks.
+    // Takes the rows another store packed (a load reads into a store of its own, appendLoaded),
+    // leaving that one empty.
+    void takeRows(RowStore& from);
+    // Bytes held by the rows (blocks, the row list and key indexes), for the benchmarks.
     qint64 memoryUsage() const;
 
+    // The first row at or after `from` whose column holds `key` as an integer, or -1 when none does.
+    // NotIndexed when the column holds something else than integers and nulls (the caller scans).
+    static constexpr int NotIndexed = -2;
+    int findInteger(int column, qint64 key, int from) const;
+
 private:
-    std::vector<QByteArray> m_rows;
+    struct KeyEntry {
+        qint64 key;
+        int row;
+        bool operator<(const KeyEntry& other) const { return key < other.key || (key == other.key && row < other.row); }
+    };
+    struct KeyIndex {
+        int column = -1;
+        bool usable = true;
+        std::vector<KeyEntry> entries;  // sorted by key, then row
+    };
+
+    const char* place(const char* data, size_t size);
+    size_t rowSize(const char* row) const;
+    void compactIfWasteful();
+    void dropIndexes() const;
+    // The row's integer in the column; false for null, and `usable` false for anything but an integer.
+    bool integerKey(const char* row, int column, qint64* key, bool* usable) const;
+    void indexInsert(KeyIndex& index, const char* row, int position);
+    void indexErase(KeyIndex& index, const char* row, int position);
+
+    std::vector<const char*> m_rows;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_blockFree = 0;  // bytes left at the end of the last block
+    char* m_blockEnd = nullptr;
+    qint64 m_blockBytes = 0;  // held by all blocks
+    qint64 m_deadBytes = 0;   // of replaced and removed rows, still in their blocks
+    mutable std::vector<KeyIndex> m_indexes;
     std::string m_buffer;
 };

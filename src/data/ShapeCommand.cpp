@@ -192,3 +192,69 @@ ShapedRows ExecuteShape(const ConnectionPtr& connection, const QString& shapeTex
     }
     return rows;
 }
+
+ShapedRows ExecuteShapeInSteps(const ConnectionPtr& connection, const QString& shapeText, int step)
+{
+    const ShapeText shape = ShapeParser(shapeText).parse();
+
+    ShapedRows rows;
+    rows.parentName = shape.parentName;
+    rows.childName = shape.childName;
+    rows.parent = std::make_shared<Recordset>();
+    rows.parent->open(shape.parentSql, connection, Recordset::adOpenStatic, Recordset::adLockReadOnly);
+    const int parentColumn = rows.parent->fieldIndex(shape.parentColumn);
+    if (parentColumn < 0)
+        throw DataError(DataErrors::UnknownField, QStringLiteral("The relation column '%1' is missing from the "
+                                                                 "rows of %2.")
+                                                      .arg(shape.parentColumn, shape.parentName));
+    rows.child = std::make_shared<Recordset>();
+    rows.child->openInSteps(shape.childSql, connection, 0);
+    const int childColumn = rows.child->fieldIndex(shape.childColumn);
+    if (childColumn < 0)
+        throw DataError(DataErrors::UnknownField, QStringLiteral("The relation column '%1' is missing from the "
+                                                                 "rows of %2.")
+                                                      .arg(shape.childColumn, shape.childName));
+
+    struct Progress {
+        QHash<QString, std::vector<int>> parentsByValue;  // the same relation as ExecuteShape's
+        int read = 0;                                     // child rows related so far
+        int lastParent = -1;                              // the latest parent a child came for
+        bool inOrder = true;
+        bool complete = false;
+    };
+    auto progress = std::make_shared<Progress>();
+    const int parentCount = rows.parent->rowCountInStore();
+    rows.childrenOf.resize(size_t(parentCount));
+    for (int p = 0; p < parentCount; ++p) {
+        const QString value = rows.parent->textAt(p, parentColumn);
+        if (!value.isNull())
+            progress->parentsByValue[value].push_back(p);
+    }
+    rows.fetchMore = [progress, childColumn, step](ShapedRows& shaped, int count) {
+        if (progress->complete)
+            return true;
+        progress->complete = shaped.child->fetchMore(std::max(count, step));
+        const int available = shaped.child->rowCountInStore();
+        for (; progress->read < available; ++progress->read) {
+            const QString value = shaped.child->textAt(progress->read, childColumn);
+            if (value.isNull())
+                continue;
+            const auto it = progress->parentsByValue.constFind(value);
+            if (it == progress->parentsByValue.constEnd())
+                continue;
+            for (int p : *it) {
+                shaped.childrenOf[size_t(p)].push_back(progress->read);
+                if (p < progress->lastParent)
+                    progress->inOrder = false;
+                progress->lastParent = std::max(progress->lastParent, p);
+            }
+        }
+        return progress->complete;
+    };
+    rows.hasAllChildrenOf = [progress](int parent) {
+        return progress->complete || (progress->inOrder && progress->lastParent > parent);
+    };
+    rows.childrenInOrder = [progress] { return progress->inOrder; };
+    rows.fetchMore(rows, step);
+    return rows;
+}

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <QList>
 #include <QString>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -53,6 +55,8 @@ bool likeMatch(const std::u32string& pattern, size_t valueSize, At at, char32_t 
                     continue;
                 }
             } else if (pc == U'%') {
+                if (p + 1 == pn)
+                    return true;  // a closing % takes whatever is left
                 starP = ++p;
                 starV = v;
                 continue;
@@ -72,13 +76,66 @@ bool likeMatch(const std::u32string& pattern, size_t valueSize, At at, char32_t 
     return p == pn;
 }
 
+enum class AsciiMatch { No, Yes, Unsure };
+
+// The same matching over bytes, for a pattern that is all ASCII: no decoding and no folding beyond
+// A-Z. It reads the value only as far as the pattern needs ("abc%" reads four bytes at most). A
+// non-ASCII byte among those it reads makes it unsure (a combining mark may join the letter before
+// it, a letter may fold to ASCII), and the caller folds the value as Unicode instead.
+AsciiMatch asciiLike(const std::string& pattern, const unsigned char* value, size_t size, char escape)
+{
+    constexpr size_t none = size_t(-1);
+    size_t p = 0, v = 0;
+    size_t starP = none, starV = 0;
+    const size_t pn = pattern.size();
+    while (v < size) {
+        if (value[v] >= 0x80)
+            return AsciiMatch::Unsure;
+        const char c = char(foldAscii(value[v]));
+        if (p < pn) {
+            const char pc = pattern[p];
+            if (escape != 0 && pc == escape) {
+                if (p + 1 < pn && pattern[p + 1] == c) {
+                    p += 2;
+                    ++v;
+                    continue;
+                }
+            } else if (pc == '%') {
+                if (p + 1 == pn)
+                    return AsciiMatch::Yes;
+                starP = ++p;
+                starV = v;
+                continue;
+            } else if (pc == '_' || pc == c) {
+                ++p;
+                ++v;
+                continue;
+            }
+        }
+        if (starP == none)
+            return AsciiMatch::No;
+        p = starP;
+        v = ++starV;
+    }
+    while (p < pn && pattern[p] == '%' && pattern[p] != escape)
+        ++p;
+    return p == pn ? AsciiMatch::Yes : AsciiMatch::No;
+}
+
 struct FoldedPattern {
     std::u32string folded;
+    bool ascii = false;
+    std::string asciiFolded;  // the pattern's bytes with A-Z folded, when it is all ASCII
 };
 
-void deletePattern(void* pattern)
+FoldedPattern* foldPattern(const unsigned char* text, int size)
 {
-    delete static_cast<FoldedPattern*>(pattern);
+    auto* pattern = new FoldedPattern{foldUnicode(text, size)};
+    pattern->ascii = isAscii(text, size);
+    if (pattern->ascii)
+        for (int i = 0; i < size; ++i)
+            pattern->asciiFolded.push_back(char(foldAscii(text[i])));
+    return pattern;
 }
 
 void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -100,22 +157,29 @@ void likeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
         escape = folded[0];
     }
 
-    // The pattern is usually the same for every row of a query: fold it once.
-    auto* pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
-    if (!pattern) {
-        const auto* text = sqlite3_value_text(argv[0]);
-        pattern = new FoldedPattern{foldUnicode(text, sqlite3_value_bytes(argv[0]))};
-        sqlite3_set_auxdata(context, 0, pattern, deletePattern);
-        pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
-        if (!pattern) {  // SQLite may drop aux data at once; fold again for this call
-            thread_local FoldedPattern scratch;
-            scratch.folded = foldUnicode(text, sqlite3_value_bytes(argv[0]));
-            pattern = &scratch;
-        }
+    // The pattern is usually the same for every row and every column of a query: fold it once and
+    // keep it while the same pattern comes back. (SQLite's aux data would do too, but it is looked up
+    // in a list per call, which costs more than comparing a short pattern.)
+    const auto* patternText = sqlite3_value_text(argv[0]);
+    const int patternSize = sqlite3_value_bytes(argv[0]);
+    thread_local std::string lastSource;
+    thread_local std::unique_ptr<FoldedPattern> lastPattern;
+    if (!lastPattern || lastSource.size() != size_t(patternSize) ||
+        std::memcmp(lastSource.data(), patternText, size_t(patternSize)) != 0) {
+        lastPattern.reset(foldPattern(patternText, patternSize));
+        lastSource.assign(reinterpret_cast<const char*>(patternText), size_t(patternSize));
     }
+    const FoldedPattern* pattern = lastPattern.get();
 
     const auto* value = sqlite3_value_text(argv[1]);
     const int size = sqlite3_value_bytes(argv[1]);
+    if (pattern->ascii && escape < 0x80) {
+        const AsciiMatch quick = asciiLike(pattern->asciiFolded, value, size_t(size), char(escape));
+        if (quick != AsciiMatch::Unsure) {
+            sqlite3_result_int(context, quick == AsciiMatch::Yes ? 1 : 0);
+            return;
+        }
+    }
     bool matched;
     if (isAscii(value, size)) {
         matched = likeMatch(

@@ -81,6 +81,7 @@ Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(
 // database driver still exists, rather than among the program's last static destructors.
 Form1::~Form1()
 {
+    ListView1->Clear();  // the list holds the rows it shows
     rsList.reset();
     rsCalls.reset();
     rsContacts.reset();

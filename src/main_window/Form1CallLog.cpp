@@ -43,12 +43,15 @@ void Form1::SetCalls(bool /*start*/)
         rsCalls->cancelUpdate();
     rsCalls.reset();
     const QString source = callsSource(key);
+    // Opening reads the calls: the log is queried once per contact change.
     openShared(rsCalls, source);
-    rsCalls->requery();
-    DataGrid1->setDataSource(nullptr);
     dc1->setRecordSourceText(source);
+    // The grid stays on dc1 and follows its model's reset: detaching and attaching it again made the
+    // view rebuild its headers and selection for every call, the larger part of a click on a contact
+    // with thousands of calls.
     dc1->setRecordset(rsCalls);
-    DataGrid1->setDataSource(dc1);
+    if (DataGrid1->dataSource() != dc1)
+        DataGrid1->setDataSource(dc1);
     DataGrid1->Columns(0).setVisible(false);
     DataGrid1->Columns(1).setNumberFormat(QStringLiteral("short date"));
     DataGrid1->Columns(1).setCaption(QStringLiteral("Call Date"));

@@ -19,11 +19,9 @@ namespace {
 const QString ContactTypesSql =
     QStringLiteral("SELECT DISTINCTROW [Contact Types].* FROM [Contact Types] ORDER BY [Contact Types].ContactType;");
 
-QString cellText(const RecordsetPtr& recordset, int position)
-{
-    const QVariant value = recordset->field(position);
-    return value.isNull() ? QString() : value.toString();
-}
+// The contact list's columns by position in Contacts: ContactID, FirstName, LastName, Address, City,
+// Region, Country.
+const QList<int> ListedFields = {0, 1, 2, 4, 5, 8, 9};
 }  // namespace
 
 void Form1::Form_Load()
@@ -46,9 +44,10 @@ void Form1::Form_Load()
     dc->setRecordSourceText(QStringLiteral("Contacts"));
     openShared(rsContacts, QStringLiteral("Contacts"));
     dc->setRecordset(rsContacts);
-    // The list walks a clone of its own even when there is nothing to list yet, so that contacts
-    // added later reach it at the next rebuild.
+    // The list shows the rows of a clone of its own even when there is nothing to list yet, so that
+    // contacts added later reach it at the next rebuild.
     rsList = rsContacts->clone();
+    ListView1->setRecordset(rsList, ListedFields);
     if (rsContacts->recordCount() > 0) {
         rsContacts->moveFirst();
         RebuildContactList();
@@ -113,17 +112,9 @@ void Form1::RebuildContactList()
     // Counted at every rebuild: a table that was empty at load lists the contacts added since, and a
     // table that lost its last contact no longer lists it.
     contactCount = rsList->recordCount();
-    ListView1->BeginUpdate();
-    ListView1->Clear();
-    if (contactCount > 0) {
-        rsList->moveFirst();
-        while (!rsList->eof()) {
-            ListView1->Add({cellText(rsList, 0), cellText(rsList, 1), cellText(rsList, 2), cellText(rsList, 4),
-                            cellText(rsList, 5), cellText(rsList, 8), cellText(rsList, 9)});
-            rsList->moveNext();
-        }
-    }
-    ListView1->EndUpdate();
+    // The list shows the stored rows themselves: a saved contact repainted its row and a deleted one
+    // left the list when it happened, so only contacts created since the last rebuild remain to add.
+    ListView1->Relist();
     const int rows = ListView1->count();
     if (rows == 0)
         return;

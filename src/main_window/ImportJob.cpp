@@ -6,7 +6,6 @@
 #include "formats/CsvSource.h"
 #include "formats/FormatError.h"
 #include "formats/JetTableSource.h"
-#include "formats/VCardReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -37,6 +37,10 @@ int DEConnection::State() const
     return m_connection ? m_connection->state() : Connection::adStateClosed;
 }
 
+namespace {
+constexpr int FirstRows = 500;  // child rows read with the command: more than a first page needs
+}  // namespace
+
 DataEnvironment::DataEnvironment() : Cn1(Cn1DesignText) {}
 
 ShapedRows DataEnvironment::command(const QString& name)
@@ -56,5 +60,6 @@ ShapedRows DataEnvironment::execute(const QString& shapeText)
     if (Cn1.State() != Connection::adStateOpen)
         throw DataError(DataErrors::NotOpen,
                         QStringLiteral("The report connection Cn1 is not open; its commands cannot run."));
-    return ExecuteShape(Cn1.connection(), shapeText);
+    // A report lays out its first pages from the first rows; the rest are read as it goes on.
+    return ExecuteShapeInSteps(Cn1.connection(), shapeText, FirstRows);
 }

@@ -3,7 +3,11 @@
 #include "DataEnvironment.h"
 #include "Printers.h"
 
+#include <QElapsedTimer>
+
 namespace {
+constexpr int FirstPagesStep = 200;   // rows laid out between two looks at the clock
+constexpr int WholeLayoutWait = 150;  // ms a report may take to be laid out whole before it opens
 const QColor DarkBlue(0, 0, 128);
 const QColor BandGrey(224, 224, 224);
 }  // namespace
@@ -25,9 +29,19 @@ bool DataReport::Show(DataEnvironment& environment)
     {
         ProgressWindow progress(m_window->parentWidget(),
                                 QStringLiteral("Preparing \"%1\"...").arg(m_definition.caption));
+        const ReportProgress report = progress.callback();
         const QPageSize paper = Printers::paper ? Printers::paper() : ReportPreview::defaultPaper();
-        if (!document->layout(paper, progress.callback()))
-            return false;
+        document->beginLayout(paper);
+        // The window opens with the first page; the preview lays out the rest while it is shown. A short
+        // report is laid out whole before, so that it opens knowing its page count.
+        QElapsedTimer timer;
+        timer.start();
+        while (!document->layoutSome(FirstPagesStep)) {
+            if (document->pageCount() > 0 && timer.elapsed() >= WholeLayoutWait)
+                break;
+            if (!report(document->rowsLaidOut(), document->rowsToLayOut()))
+                return false;
+        }
     }
     m_window->setDocument(std::move(document));
     if (Printers::showModal)

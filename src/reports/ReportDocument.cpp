@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int ProgressStep = 2000;  // rows between two progress reports
+constexpr int FetchStep = 1000;     // child rows read at a time when they come in steps
 
 // Line breaks of stored text come as CR LF, CR or LF; the text layout breaks lines on its own separator.
 QString withLineSeparators(QString text)
@@ -196,9 +197,19 @@ QPageLayout ReportDocument::pageLayout() const
     return QPageLayout(m_paper, m_definition.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Point);
 }
 
-bool ReportDocument::layout(const QPageSize& paper, const ReportProgress& progress)
+int ReportDocument::indexOf(SectionRole role) const
+{
+    for (size_t s = 0; s < m_definition.sections.size(); ++s)
+        if (m_definition.sections[s].role == role)
+            return static_cast<int>(s);
+    return -1;
+}
+
+void ReportDocument::beginLayout(const QPageSize& paper)
 {
     m_pages.clear();
+    m_complete = false;
+    m_state = LayoutState();
     m_paper = paper;
     QSizeF inches = paper.size(QPageSize::Inch);
     if (m_definition.orientation == QPageLayout::Landscape)
@@ -214,155 +225,206 @@ bool ReportDocument::layout(const QPageSize& paper, const ReportProgress& progre
                      QLatin1String(m_definition.orientation == QPageLayout::Landscape ? "landscape" : "portrait"),
                      paper.name(), QString::number(printable)));
 
-    auto indexOf = [this](SectionRole role) {
-        for (size_t s = 0; s < m_definition.sections.size(); ++s)
-            if (m_definition.sections[s].role == role)
-                return static_cast<int>(s);
-        return -1;
-    };
-    const int reportHeader = indexOf(SectionRole::ReportHeader);
-    const int pageHeader = indexOf(SectionRole::PageHeader);
-    const int groupHeader = indexOf(SectionRole::GroupHeader);
-    const int detail = indexOf(SectionRole::Detail);
-    const int groupFooter = indexOf(SectionRole::GroupFooter);
-    const int pageFooter = indexOf(SectionRole::PageFooter);
-    const int reportFooter = indexOf(SectionRole::ReportFooter);
+    LayoutState& st = m_state;
+    st.reportHeader = indexOf(SectionRole::ReportHeader);
+    st.pageHeader = indexOf(SectionRole::PageHeader);
+    st.groupHeader = indexOf(SectionRole::GroupHeader);
+    st.detail = indexOf(SectionRole::Detail);
+    st.groupFooter = indexOf(SectionRole::GroupFooter);
+    st.pageFooter = indexOf(SectionRole::PageFooter);
+    st.reportFooter = indexOf(SectionRole::ReportFooter);
+    st.footerHeight = st.pageFooter >= 0 ? m_definition.sections[st.pageFooter].height : 0;
+    st.limit = m_pageSize.height() - m_definition.bottomMargin - st.footerHeight;
+    st.spacing = lineSpacing();
+    const int pageHeaderHeight = st.pageHeader >= 0 ? m_definition.sections[st.pageHeader].height : 0;
+    st.capacity = st.limit - m_definition.topMargin - pageHeaderHeight;
+    const int parents = m_rows.parent ? m_rows.parent->rowCountInStore() : 0;
+    st.total = m_rows.child ? m_rows.child->rowCountInStore() + parents : parents;
 
-    const int footerHeight = pageFooter >= 0 ? m_definition.sections[pageFooter].height : 0;
-    const int limit = m_pageSize.height() - m_definition.bottomMargin - footerHeight;
-    const qreal spacing = lineSpacing();
+    startPage(true);
+    if (st.bodyTop >= st.limit) {
+        m_pages.clear();
+        throw ReportError(QStringLiteral("The %1 paper is too short for the headers and footers of the report \"%2\".")
+                              .arg(paper.name(), m_definition.caption));
+    }
+}
 
-    Page current;
-    int y = 0;
-    int bodyTop = 0;
+void ReportDocument::startPage(bool first)
+{
+    LayoutState& st = m_state;
+    st.current = Page();
+    st.y = m_definition.topMargin;
+    if (first && st.reportHeader >= 0) {
+        const int h = m_definition.sections[st.reportHeader].height;
+        st.current.placements.push_back({st.reportHeader, -1, st.y, h, 0});
+        st.y += h;
+    }
+    if (st.pageHeader >= 0) {
+        const int h = m_definition.sections[st.pageHeader].height;
+        st.current.placements.push_back({st.pageHeader, -1, st.y, h, 0});
+        st.y += h;
+    }
+    st.bodyTop = st.y;
+}
 
-    auto startPage = [&](bool first) {
-        current = Page();
-        y = m_definition.topMargin;
-        if (first && reportHeader >= 0) {
-            const int h = m_definition.sections[reportHeader].height;
-            current.placements.push_back({reportHeader, -1, y, h, 0});
-            y += h;
-        }
-        if (pageHeader >= 0) {
-            const int h = m_definition.sections[pageHeader].height;
-            current.placements.push_back({pageHeader, -1, y, h, 0});
-            y += h;
-        }
-        bodyTop = y;
-    };
-    auto finishPage = [&] {
-        if (pageFooter >= 0)
-            current.placements.push_back({pageFooter, -1, limit, footerHeight, 0});
-        m_pages.push_back(std::move(current));
-    };
+void ReportDocument::finishPage()
+{
+    LayoutState& st = m_state;
+    if (st.pageFooter >= 0)
+        st.current.placements.push_back({st.pageFooter, -1, st.limit, st.footerHeight, 0});
+    m_pages.push_back(std::move(st.current));
+    st.current = Page();
+}
 
-    const int pageHeaderHeight = pageHeader >= 0 ? m_definition.sections[pageHeader].height : 0;
-    const int capacity = limit - m_definition.topMargin - pageHeaderHeight;  // the body of an empty page
-
-    // Places a band. A band that does not fit the rest of the page goes to the next page whole; one that
-    // no page could hold is cut between two lines of its text and continues on the following pages.
-    // `keep` is the height that must follow on the same page (a group header keeps its first detail).
-    auto place = [&](int section, int row, int height, int keep) {
-        if (height <= 0 && m_definition.sections[section].elements.empty())
+// Places a band. A band that does not fit the rest of the page goes to the next page whole; one that
+// no page could hold is cut between two lines of its text and continues on the following pages.
+// `keep` is the height that must follow on the same page (a group header keeps its first detail).
+void ReportDocument::place(int section, int row, int height, int keep)
+{
+    LayoutState& st = m_state;
+    if (height <= 0 && m_definition.sections[section].elements.empty())
+        return;
+    const ReportSection& band = m_definition.sections[section];
+    int textTop = 0;
+    if (row >= 0 && !m_growing[section].empty()) {
+        textTop = band.elements[m_growing[section].front()].top;
+        for (int e : m_growing[section])
+            textTop = std::min(textTop, band.elements[e].top);
+    }
+    int offset = 0;
+    while (true) {
+        const int remaining = height - offset;
+        const int wanted = remaining + (offset == 0 ? keep : 0);
+        if (st.y + wanted <= st.limit) {
+            st.current.placements.push_back({section, row, st.y, remaining, offset, offset > 0});
+            st.y += remaining;
             return;
-        const ReportSection& band = m_definition.sections[section];
-        int textTop = 0;
-        if (row >= 0 && !m_growing[section].empty()) {
-            textTop = band.elements[m_growing[section].front()].top;
-            for (int e : m_growing[section])
-                textTop = std::min(textTop, band.elements[e].top);
         }
-        int offset = 0;
-        while (true) {
-            const int remaining = height - offset;
-            const int wanted = remaining + (offset == 0 ? keep : 0);
-            if (y + wanted <= limit) {
-                current.placements.push_back({section, row, y, remaining, offset, offset > 0});
-                y += remaining;
-                return;
-            }
-            if (y > bodyTop && wanted <= capacity) {
+        if (st.y > st.bodyTop && wanted <= st.capacity) {
+            finishPage();
+            startPage(false);
+            continue;
+        }
+        // Too tall for any page: as many whole lines as this page still holds, the rest on the next.
+        const int available = st.limit - st.y;
+        int cut = offset + available;
+        if (!m_growing[section].empty() && row >= 0) {
+            const int lines = static_cast<int>(std::floor((offset + available - textTop) / st.spacing));
+            cut = lines > 0 ? textTop + static_cast<int>(std::ceil(lines * st.spacing)) : offset;
+            if (cut > offset + available)
+                cut = textTop + static_cast<int>(std::ceil((lines - 1) * st.spacing));
+        }
+        if (cut <= offset) {
+            if (st.y > st.bodyTop) {  // not one more line fits here: start on a fresh page
                 finishPage();
                 startPage(false);
                 continue;
             }
-            // Too tall for any page: as many whole lines as this page still holds, the rest on the next.
-            const int available = limit - y;
-            int cut = offset + available;
-            if (!m_growing[section].empty() && row >= 0) {
-                const int lines = static_cast<int>(std::floor((offset + available - textTop) / spacing));
-                cut = lines > 0 ? textTop + static_cast<int>(std::ceil(lines * spacing)) : offset;
-                if (cut > offset + available)
-                    cut = textTop + static_cast<int>(std::ceil((lines - 1) * spacing));
-            }
-            if (cut <= offset) {
-                if (y > bodyTop) {  // not one more line fits here: start on a fresh page
-                    finishPage();
-                    startPage(false);
-                    continue;
-                }
-                cut = offset + std::max(available, 1);  // a line taller than a page: cut through it
-            }
-            current.placements.push_back({section, row, y, cut - offset, offset, true});
-            offset = cut;
-            finishPage();
-            startPage(false);
+            cut = offset + std::max(available, 1);  // a line taller than a page: cut through it
         }
-    };
-
-    const int parents = m_rows.parent ? m_rows.parent->rowCountInStore() : 0;
-    const qint64 total = m_rows.child ? m_rows.child->rowCountInStore() + parents : parents;
-    qint64 done = 0;
-    qint64 nextReport = ProgressStep;
-    // Counts a row laid out; false when the user abandoned the laying out.
-    auto tick = [&] {
-        ++done;
-        if (!progress || done < nextReport)
-            return true;
-        nextReport = done + ProgressStep;
-        return progress(done, total);
-    };
-    auto abandon = [&] {
-        m_pages.clear();
-        return false;
-    };
-
-    startPage(true);
-    if (bodyTop >= limit)
-        throw ReportError(QStringLiteral("The %1 paper is too short for the headers and footers of the report \"%2\".")
-                              .arg(paper.name(), m_definition.caption));
-    for (int p = 0; p < parents; ++p) {
-        const std::vector<int> noChildren;
-        const std::vector<int>& children =
-            p < static_cast<int>(m_rows.childrenOf.size()) ? m_rows.childrenOf[p] : noChildren;
-        int firstDetail = 0;
-        if (detail >= 0 && !children.empty())
-            firstDetail = bandHeight(detail, children.front());
-        // A header keeps its first detail with it; of a detail taller than a page, its first lines.
-        const int keep =
-            firstDetail <= capacity ? firstDetail : std::min(firstDetail, m_definition.sections[detail].height);
-        if (groupHeader >= 0)
-            place(groupHeader, p, bandHeight(groupHeader, p), keep);
-        if (detail >= 0) {
-            for (size_t c = 0; c < children.size(); ++c) {
-                const int height = c == 0 ? firstDetail : bandHeight(detail, children[c]);
-                place(detail, children[c], height, 0);
-                if (!tick())
-                    return abandon();
-            }
-        }
-        if (groupFooter >= 0)
-            place(groupFooter, p, bandHeight(groupFooter, p), 0);
-        if (!tick())
-            return abandon();
+        st.current.placements.push_back({section, row, st.y, cut - offset, offset, true});
+        offset = cut;
+        finishPage();
+        startPage(false);
     }
-    if (reportFooter >= 0)
-        place(reportFooter, -1, m_definition.sections[reportFooter].height, 0);
+}
+
+bool ReportDocument::layoutSome(int rows)
+{
+    if (m_complete)
+        return true;
+    LayoutState& st = m_state;
+    const int parents = m_rows.parent ? m_rows.parent->rowCountInStore() : 0;
+    int work = 0;  // rows laid out and rows read in this step
+    // Reads more child rows when the layout needs them; false when there are none left to read.
+    auto fetch = [&] {
+        if (!m_rows.fetchMore || m_fetchedAll)
+            return false;
+        const int before = m_rows.child->rowCountInStore();
+        m_fetchedAll = m_rows.fetchMore(m_rows, FetchStep);
+        work += m_rows.child->rowCountInStore() - before;
+        st.total = m_rows.child->rowCountInStore() + parents;
+        if (m_fetchedAll && m_rows.childrenInOrder && !m_rows.childrenInOrder()) {
+            // Children came out of their parents' order: what was laid out may lack some of them.
+            beginLayout(m_paper);
+        }
+        return true;
+    };
+    auto allChildrenOf = [&](int p) { return m_fetchedAll || !m_rows.hasAllChildrenOf || m_rows.hasAllChildrenOf(p); };
+    while (st.parent < parents) {
+        if (work >= rows)
+            return false;
+        const int p = st.parent;
+        static const std::vector<int> noChildren;
+        const auto childrenOf = [&]() -> const std::vector<int>& {
+            return p < static_cast<int>(m_rows.childrenOf.size()) ? m_rows.childrenOf[p] : noChildren;
+        };
+        if (st.child < 0) {
+            // The header keeps its first detail: it must be read, or known not to exist.
+            if (childrenOf().empty() && !allChildrenOf(p)) {
+                fetch();
+                continue;
+            }
+            st.firstDetail = 0;
+            if (st.detail >= 0 && !childrenOf().empty())
+                st.firstDetail = bandHeight(st.detail, childrenOf().front());
+            // A header keeps its first detail with it; of a detail taller than a page, its first lines.
+            const int keep = st.firstDetail <= st.capacity
+                                 ? st.firstDetail
+                                 : std::min(st.firstDetail, m_definition.sections[st.detail].height);
+            if (st.groupHeader >= 0)
+                place(st.groupHeader, p, bandHeight(st.groupHeader, p), keep);
+            st.child = 0;
+        }
+        if (st.detail >= 0) {
+            while (st.child < static_cast<int>(childrenOf().size())) {
+                if (work >= rows)
+                    return false;
+                const int c = st.child;
+                const int height = c == 0 ? st.firstDetail : bandHeight(st.detail, childrenOf()[c]);
+                place(st.detail, childrenOf()[c], height, 0);
+                ++st.child;
+                ++st.done;
+                ++work;
+            }
+        }
+        if (!allChildrenOf(p)) {
+            fetch();
+            continue;
+        }
+        if (st.groupFooter >= 0)
+            place(st.groupFooter, p, bandHeight(st.groupFooter, p), 0);
+        ++st.done;
+        ++work;
+        ++st.parent;
+        st.child = -1;
+    }
+    if (st.reportFooter >= 0)
+        place(st.reportFooter, -1, m_definition.sections[st.reportFooter].height, 0);
     finishPage();
-    if (progress)
-        progress(total, total);
+    m_complete = true;
     return true;
+}
+
+bool ReportDocument::finishLayout(const ReportProgress& progress)
+{
+    while (!layoutSome(ProgressStep)) {
+        if (progress && !progress(m_state.done, m_state.total))
+            return false;
+    }
+    if (progress)
+        progress(m_state.total, m_state.total);
+    return true;
+}
+
+bool ReportDocument::layout(const QPageSize& paper, const ReportProgress& progress)
+{
+    beginLayout(paper);
+    if (finishLayout(progress))
+        return true;
+    m_pages.clear();
+    m_state = LayoutState();
+    return false;
 }
 
 QString ReportDocument::labelText(const QString& caption, int page) const
@@ -381,7 +443,9 @@ QString ReportDocument::labelText(const QString& caption, int page) const
             } else if (code == QLatin1Char('p')) {
                 text += QString::number(page + 1);
             } else if (code == QLatin1Char('P')) {
-                text += QString::number(pageCount());
+                // A page shown while later ones are still being laid out.
+                text += m_complete ? QString::number(pageCount())
+                                   : QStringLiteral("at least %1").arg(std::max(pageCount(), page + 1));
             } else {
                 text += caption[i];
                 continue;
@@ -454,8 +518,12 @@ bool ReportDocument::render(QPagedPaintDevice& device, int first, int last, cons
     return true;
 }
 
-bool ReportDocument::exportPdf(const QString& path, const ReportProgress& progress) const
+bool ReportDocument::exportPdf(const QString& path, const ReportProgress& progress)
 {
+    if (!isLaidOut() && !m_complete)
+        throw ReportError(QStringLiteral("The report \"%1\" has not been laid out.").arg(m_definition.caption));
+    if (!finishLayout(progress))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
@@ -487,6 +555,8 @@ bool ReportDocument::print(QPrinter& printer, const ReportProgress& progress)
     if (!isLaidOut() || !paper.isEquivalentTo(m_paper)) {
         if (!layout(paper, progress))
             return false;
+    } else if (!finishLayout(progress)) {
+        return false;
     }
     int first = 0;
     int last = 0;

@@ -30,8 +30,9 @@ using ReportProgress = std::function<bool(qint64 done, qint64 total)>;
 
 // A banded report bound to a parent/child row set, laid out into pages and painted with QPainter.
 // Everything is measured in twips: a painter handed to paintPage() must map one unit to 1/1440 inch.
-// Laying out comes first and fixes every band's page and position, so "%P" is known before the first
-// page is painted.
+// Laying out fixes every band's page and position. It runs in steps: the first pages can be shown
+// while the rest are laid out, "%P" reads "at least n" until the last page is known, and printing or
+// writing a file finishes the laying out first. Pages are painted when shown, never kept as pictures.
 class ReportDocument {
 public:
     // One band, or the visible part of one, on a page.
@@ -53,11 +54,21 @@ public:
     const ReportDefinition& definition() const { return m_definition; }
     const ShapedRows& rows() const { return m_rows; }
 
-    // Lays the report out on the paper in the report's own orientation. Throws ReportError when the
-    // report is wider than the paper's width between the margins. Returns false when progress
-    // abandoned it (the previous pages are gone then).
+    // Lays the whole report out on the paper in the report's own orientation. Throws ReportError when
+    // the report is wider than the paper's width between the margins. Returns false when progress
+    // abandoned it (the pages are gone then).
     bool layout(const QPageSize& paper, const ReportProgress& progress = {});
+    // The same in steps: beginLayout checks the paper and starts afresh; layoutSome lays out about
+    // `rows` more rows and returns true once the last page is done; finishLayout goes on to the end,
+    // returning false when progress abandoned it (the pages so far stay, and it can go on later).
+    void beginLayout(const QPageSize& paper);
+    bool layoutSome(int rows);
+    bool finishLayout(const ReportProgress& progress = {});
+    bool isComplete() const { return m_complete; }
+    qint64 rowsLaidOut() const { return m_state.done; }
+    qint64 rowsToLayOut() const { return m_state.total; }
     bool isLaidOut() const { return !m_pages.empty(); }
+    // Pages laid out so far; all of them once isComplete().
     int pageCount() const { return static_cast<int>(m_pages.size()); }
     const Page& page(int index) const { return m_pages.at(index); }
     QPageSize paper() const { return m_paper; }
@@ -69,9 +80,10 @@ public:
 
     // Pages first..last (1-based, 0 for all) onto a device already set to pageLayout().
     bool render(QPagedPaintDevice& device, int first = 0, int last = 0, const ReportProgress& progress = {}) const;
-    // Writes the whole report as a PDF file; an existing file is replaced only when the new one is
-    // complete. Throws ReportError when the file cannot be written; false when abandoned.
-    bool exportPdf(const QString& path, const ReportProgress& progress = {}) const;
+    // Writes the whole report as a PDF file (laying it out to the end first); an existing file is
+    // replaced only when the new one is complete. Throws ReportError when the file cannot be written;
+    // false when abandoned.
+    bool exportPdf(const QString& path, const ReportProgress& progress = {});
     // Prints on the printer in the report's orientation, laying out again for the printer's paper.
     bool print(QPrinter& printer, const ReportProgress& progress = {});
 
@@ -84,7 +96,29 @@ public:
     static QFont fontFor(const ReportElement& element);
 
 private:
+    // Where a laying out in steps stands between two steps.
+    struct LayoutState {
+        int reportHeader = -1, pageHeader = -1, groupHeader = -1, detail = -1, groupFooter = -1, pageFooter = -1,
+            reportFooter = -1;
+        int footerHeight = 0;
+        int limit = 0;     // the body's bottom
+        int capacity = 0;  // the body of an empty page
+        qreal spacing = 0;
+        Page current;
+        int y = 0;
+        int bodyTop = 0;
+        int parent = 0;  // the next parent row
+        int child = -1;  // its next child; -1 while its group header is still to come
+        int firstDetail = 0;
+        qint64 done = 0;
+        qint64 total = 0;
+    };
+
     void bind();
+    void startPage(bool first);
+    void finishPage();
+    void place(int section, int row, int height, int keep);
+    int indexOf(SectionRole role) const;
     QString labelText(const QString& caption, int page) const;
     qreal lineSpacing() const;
 
@@ -101,4 +135,7 @@ private:
     QPageSize m_paper;
     QSize m_pageSize;
     std::vector<Page> m_pages;
+    LayoutState m_state;
+    bool m_complete = false;
+    bool m_fetchedAll = false;  // every child row read (rows read in steps)
 };

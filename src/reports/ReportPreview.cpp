@@ -25,10 +25,12 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int PageMargin = 12;  // pixels of grey around the page
+constexpr int PageMargin = 12;   // pixels of grey around the page
+constexpr int LayoutStep = 400;  // rows laid out per step while the preview is shown
 
 // Zoom choices: a fit mode (negative) or a percentage.
 constexpr int FitWholePage = -1;
@@ -209,6 +211,10 @@ ReportPreview::ReportPreview(QSize sizeTwips, QWidget* parent, Services* service
     new QShortcut(QKeySequence::ZoomOut, this, this,
                   [this] { m_zoom->setCurrentIndex(std::max(m_zoom->currentIndex() - 1, 0)); });
 
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setInterval(0);
+    connect(m_layoutTimer, &QTimer::timeout, this, &ReportPreview::continueLayout);
+
     resize(twipsToPixels(sizeTwips.width(), this), twipsToPixels(sizeTwips.height(), this));
     updatePaging();
 }
@@ -217,11 +223,47 @@ ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::setDocument(std::unique_ptr<ReportDocument> document)
 {
+    m_layoutTimer->stop();
     m_document = std::move(document);
     m_view->setDocument(m_document.get());
     m_view->setPage(0);
     updatePaging();
     applyZoom();
+    if (m_document && m_document->isLaidOut() && !m_document->isComplete())
+        m_layoutTimer->start();
+}
+
+void ReportPreview::continueLayout()
+{
+    if (!m_document || !m_document->isLaidOut() || m_document->isComplete()) {
+        m_layoutTimer->stop();
+        return;
+    }
+    const int before = m_document->pageCount();
+    if (m_document->layoutSome(LayoutStep)) {
+        m_layoutTimer->stop();
+        m_view->update();  // "Page 1 of at least 3" becomes "Page 1 of 40"
+    }
+    if (m_document->pageCount() != before || m_document->isComplete())
+        updatePaging();
+}
+
+bool ReportPreview::completeLayout(const QString& text)
+{
+    if (!m_document || !m_document->isLaidOut())
+        return false;
+    if (m_document->isComplete())
+        return true;
+    bool complete = false;
+    {
+        ProgressWindow progress(this, text);
+        complete = m_document->finishLayout(progress.callback());
+    }
+    if (complete)
+        m_layoutTimer->stop();
+    m_view->update();
+    updatePaging();
+    return complete;
 }
 
 int ReportPreview::currentPage() const
@@ -256,8 +298,11 @@ void ReportPreview::nextPage()
 
 void ReportPreview::lastPage()
 {
-    if (m_document)
-        showPage(m_document->pageCount() - 1);
+    if (!m_document)
+        return;
+    // The last page is known once the whole report is laid out; cancelled, the last page so far.
+    completeLayout(tr("Preparing \"%1\"...").arg(windowTitle()));
+    showPage(m_document->pageCount() - 1);
 }
 
 void ReportPreview::updatePaging()
@@ -269,13 +314,16 @@ void ReportPreview::updatePaging()
         m_pageNumber->setRange(count > 0 ? 1 : 0, std::max(count, 0));
         m_pageNumber->setValue(count > 0 ? page + 1 : 0);
     }
-    m_pageCount->setText(tr("of %1").arg(count));
+    const bool complete = !m_document || m_document->isComplete();
+    m_pageCount->setText(complete ? tr("of %1").arg(count) : tr("of at least %1").arg(count));
     // The page on show, as text for a screen reader: the page view is what has the focus while reading.
-    m_view->setAccessibleName(count > 0 ? tr("Report page %1 of %2").arg(page + 1).arg(count) : tr("Report page"));
+    m_view->setAccessibleName(count > 0 ? (complete ? tr("Report page %1 of %2").arg(page + 1).arg(count)
+                                                    : tr("Report page %1 of at least %2").arg(page + 1).arg(count))
+                                        : tr("Report page"));
     m_first->setEnabled(page > 0);
     m_previous->setEnabled(page > 0);
     m_next->setEnabled(page + 1 < count);
-    m_last->setEnabled(page + 1 < count);
+    m_last->setEnabled(page + 1 < count || !complete);
     m_print->setEnabled(count > 0);
     m_export->setEnabled(count > 0);
 }
@@ -319,6 +367,8 @@ QPageSize ReportPreview::defaultPaper()
 
 bool ReportPreview::exportPdf(const QString& path)
 {
+    if (!completeLayout(tr("Writing %1...").arg(path)))
+        return false;
     ProgressWindow progress(this, tr("Writing %1...").arg(path));
     return m_document->exportPdf(path, progress.callback());
 }
@@ -336,6 +386,9 @@ bool ReportPreview::printOn(QPrinter& printer)
 void ReportPreview::print()
 {
     if (!m_document || !m_document->isLaidOut())
+        return;
+    // The print dialog offers the page range: every page must be known.
+    if (!completeLayout(tr("Preparing \"%1\"...").arg(windowTitle())))
         return;
     QPrinter printer(QPrinter::HighResolution);  // the default printer
     printer.setDocName(windowTitle());

@@ -13,6 +13,7 @@ class QProgressDialog;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class QTimer;
 struct Services;
 
 // A cancellable progress window for long jobs (laying out, printing, writing a PDF); it appears only
@@ -48,7 +49,10 @@ private:
     double m_scale = 0.05;
 };
 
-// The modal preview window of a report: paging, zoom, printing and export to PDF.
+// The modal preview window of a report: paging, zoom, printing and export to PDF. A report still
+// being laid out shows its first pages at once; the window lays out the rest in short steps while
+// the user looks ("of at least n" pages until the count is known), and printing, writing a PDF or
+// going to the last page finish it first, with a progress window that can cancel.
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
@@ -88,6 +92,10 @@ protected:
 private:
     void applyZoom();
     void updatePaging();
+    // Lays out one more step of an unfinished report while the window is shown.
+    void continueLayout();
+    // Lays out the rest at once, with a progress window; false when the user cancelled.
+    bool completeLayout(const QString& text);
     void showError(const QString& text);
 
     std::unique_ptr<ReportDocument> m_document;
@@ -104,4 +112,5 @@ private:
     QPushButton* m_print;
     QPushButton* m_export;
     QPushButton* m_close;
+    QTimer* m_layoutTimer;
 };

@@ -21,11 +21,6 @@ const char* const SearchedFields[] = {
     "Region",        "Country",          "CompanyName",   "Title",    "EmailName",        "SpouseName",
     "MaritalStatus", "SpousesInterests", "ChildrenNames", "Hometown", "ContactsInterests"};
 
-QString text(const QVariant& value)
-{
-    return value.isNull() ? QString() : value.toString();
-}
-
 // Blanks only, as the search box has always trimmed: a word of tabs is still a word.
 bool blankOnly(const QString& word)
 {
@@ -126,7 +121,11 @@ QString Form4::SearchSql(const QString& word)
     QStringList clauses;
     for (const char* field : SearchedFields)
         clauses.append(QLatin1String(field) + QLatin1String(" like '") + escaped + QLatin1String("%'"));
-    return QStringLiteral("select * from contacts where ") + clauses.join(QStringLiteral(" or "));
+    // Only the columns the result list shows: the rows of a wide search stay small.
+    return QStringLiteral(
+               "select ContactID, FirstName, LastName, Address, City, CompanyName, Title from contacts "
+               "where ") +
+           clauses.join(QStringLiteral(" or "));
 }
 
 void Form4::PushButton3_Click()
@@ -145,29 +144,10 @@ void Form4::PushButton3_Click()
     if (trap(106, [&] { cn->open(Access1::BuildConnectionString(QString(), QString())); }))
         trap(108, [&] { rs->open(SearchSql(Text1->text()), cn, Recordset::adOpenStatic, Recordset::adLockReadOnly); });
     trap(110, [&] { ListView1->Clear(); });
-    // A search that could not be opened has been reported once; the list stays empty.
-    if (rs && rs->state() == Recordset::adStateOpen) {
-        ListView1->BeginUpdate();
-        bool atEnd = false;
-        while (trap(112, [&] { atEnd = rs->eof(); }) && !atEnd) {
-            QStringList cells;
-            trap(114, [&] { cells.append(text(rs->field(QStringLiteral("ContactID")))); });
-            trap(116, [&] { cells.append(text(rs->field(QStringLiteral("FirstName")))); });
-            trap(118, [&] { cells.append(text(rs->field(QStringLiteral("LastName")))); });
-            trap(120, [&] { cells.append(text(rs->field(QStringLiteral("Address")))); });
-            trap(122, [&] { cells.append(text(rs->field(QStringLiteral("City")))); });
-            trap(124, [&] { cells.append(text(rs->field(QStringLiteral("CompanyName")))); });
-            trap(126, [&] { cells.append(text(rs->field(QStringLiteral("Title")))); });
-            ListView1->Add(cells);
-            if (!trap(128, [&] { rs->moveNext(); }))
-                break;  // a cursor that cannot move would repeat the same row for ever
-        }
-        ListView1->EndUpdate();
-    }
-    trap(130, [&] {
-        if (rs && rs->state() == Recordset::adStateOpen)
-            rs->close();
-    });
+    // A search that could not be opened has been reported once; the list stays empty. The list shows
+    // the record set's rows as read: it keeps them until the next search, the connection can go.
+    if (rs && rs->state() == Recordset::adStateOpen)
+        trap(112, [&] { ListView1->setRecordset(rs, {0, 1, 2, 3, 4, 5, 6}); });
     trap(132, [&] {
         if (cn && cn->state() == Connection::adStateOpen)
             cn->close();
@@ -191,20 +171,22 @@ void Form4::PushButton1_Click()
         dc->SyncCurrent();
     });
     trap(106, [&] { m_main->SetFullName(); });
+    // The main list shows the contacts' rows in the record set's order: the row of the key is found
+    // through the record set's key index, not by reading the list.
     ListView* list = m_main->ListView1;
-    int row = 0;
-    int rows = 0;
-    trap(108, [&] { rows = list->count(); });
-    bool matched = false;
-    for (; row < rows && !matched; ++row) {
-        trap(110, [&] { matched = list->text(row) == key; });
-        if (matched)
-            trap(112, [&] { list->select(row); });
-        else
-            trap(114, [] {});
-    }
+    int row = -1;
+    trap(110, [&] {
+        const RecordsetPtr listed = list->listModel()->recordset();
+        if (!listed)
+            return;
+        const RecordsetPtr finder = listed->clone();
+        finder->find(QStringLiteral("contactid=") + key);
+        row = finder->currentIndex();
+    });
     // A contact the list does not show: leave no other contact's row highlighted as if it were current.
-    if (!matched)
+    if (row >= 0 && row < list->count())
+        trap(112, [&] { list->select(row); });
+    else
         list->select(-1);
     trap(116, [&] { accept(); });
 }

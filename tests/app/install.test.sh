@@ -98,7 +98,7 @@ kill "$pid"
 wait "$pid"
 exit 0
 DRIVE
-    QT_QPA_PLATFORM=xcb xvfb-run -a bash "$work/drive.sh" "$prefix/bin/telvarin" "$work" >"$work/x11.out" 2>&1 ||
+    QT_QPA_PLATFORM=xcb xvfb-run -a -n $((100 + RANDOM % 800)) bash "$work/drive.sh" "$prefix/bin/telvarin" "$work" >"$work/x11.out" 2>&1 ||
         fail "the installed program showed no main window: $(cat "$work/x11.out" "$work/x11.err")"
 else
     QT_QPA_PLATFORM=offscreen timeout 5 "$prefix/bin/telvarin" >"$work/run.out" 2>"$work/run.err"

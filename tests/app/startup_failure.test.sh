@@ -89,8 +89,9 @@ fi
 wait "$pid"
 exit $?
 EOF
-    # The X half needs the X platform, whatever platform the caller's environment names.
-    QT_QPA_PLATFORM=xcb xvfb-run -a bash "$work/drive.sh" "$work/program/telvarin" "$work" >"$work/x11.out" 2>&1
+    # The X half needs the X platform, whatever platform the caller's environment names; a display
+    # number of its own, away from the one other runs on this machine start from.
+    QT_QPA_PLATFORM=xcb xvfb-run -a -n $((100 + RANDOM % 800)) bash "$work/drive.sh" "$work/program/telvarin" "$work" >"$work/x11.out" 2>&1
     status=$?
     case "$status" in
         1) ;;

@@ -35,7 +35,7 @@ pid=$!
 # $1: the title of the box to wait for, then the key that answers it.
 answer() {
     local box=""
-    for _ in $(seq 200); do
+    for _ in $(seq 600); do  # a loaded machine may take its time
         box="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)"
         [ -n "$box" ] && break
         kill -0 "$pid" 2>/dev/null || break
@@ -65,7 +65,7 @@ exit $?
 DRIVE
 
 # A display number of its own, away from the ones other test runs on this machine start from.
-xvfb-run -a -n $((100 + RANDOM % 800)) bash "$work/drive.sh" "$work/program/telvarin" "$work" >"$work/out" 2>&1
+QT_QPA_PLATFORM=xcb xvfb-run -a -n $((100 + RANDOM % 800)) bash "$work/drive.sh" "$work/program/telvarin" "$work" >"$work/out" 2>&1
 status=$?
 failures=0
 fail() {

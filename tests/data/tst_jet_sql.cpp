@@ -239,6 +239,16 @@ void TestJetSql::unicodeLike_data()
     QTest::newRow("null value") << QVariant() << QVariant("a%") << "" << null;
     QTest::newRow("null pattern") << QVariant("a") << QVariant() << "" << null;
     QTest::newRow("number value") << QVariant(qlonglong(1234)) << QVariant("12%") << "" << yes;
+    // An ASCII pattern reads only the value's first bytes, unless one of them is not ASCII.
+    QTest::newRow("ASCII prefix of a long value")
+        << QVariant("Abc" + QString(5000, 'x')) << QVariant("aB%") << "" << yes;
+    QTest::newRow("ASCII prefix, non-ASCII later") << QVariant("Smith Ångström") << QVariant("SMI%") << "" << yes;
+    QTest::newRow("accent joins the prefix's last letter")
+        << QVariant(QString("Céline")) << QVariant("ce%") << "" << no;
+    QTest::newRow("_ takes a letter and its accent") << QVariant(QString("Aé")) << QVariant("a_") << "" << yes;
+    QTest::newRow("Kelvin sign folds to k") << QVariant(QString("Kelvin")) << QVariant("ke%") << "" << yes;
+    QTest::newRow("ASCII value shorter than the prefix") << QVariant("Sm") << QVariant("smi%") << "" << no;
+    QTest::newRow("ASCII escape before closing %") << QVariant("5% off") << QVariant("5!%%") << "!" << yes;
 }
 
 void TestJetSql::unicodeLike()

@@ -50,6 +50,8 @@ private slots:
     void malformed_data();
     void malformed();
     void largeCallHistory();
+    void rowsInSteps_data();
+    void rowsInSteps();
 };
 
 void TestShapeCommand::reportCommands()
@@ -171,3 +173,61 @@ void TestShapeCommand::largeCallHistory()
 
 QTEST_GUILESS_MAIN(TestShapeCommand)
 #include "tst_shape_command.moc"
+
+void TestShapeCommand::rowsInSteps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("parentColumn");
+    QTest::addColumn<QString>("childColumn");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("inOrder");
+    QTest::newRow("report 1, one row at a time") << kReport1 << "FirstLetter"
+                                                 << "ContactID" << 1 << true;
+    QTest::newRow("report 2, seven at a time") << kReport2 << "FirstLetter"
+                                               << "Subject" << 7 << true;
+    QTest::newRow("report 2, all at once") << kReport2 << "FirstLetter"
+                                           << "Subject" << 100000 << true;
+    QTest::newRow("report 3, three at a time") << kReport3 << "CallDate"
+                                               << "Subject" << 3 << true;
+    QTest::newRow("children against their parents' order")
+        << "SHAPE {SELECT * FROM `qryRep2A`} AS cm2 APPEND ({SELECT * FROM `qryRep2B` ORDER BY FirstLetter DESC} "
+           "AS cm2B RELATE 'FirstLetter' TO 'FirstLetter') AS cm2B"
+        << "FirstLetter"
+        << "Subject" << 5 << false;
+}
+
+// Read in steps, the rows end as read at once; a parent never counts as complete before its last
+// child has come, unless the children came out of order (which the caller is told).
+void TestShapeCommand::rowsInSteps()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, parentColumn);
+    QFETCH(QString, childColumn);
+    QFETCH(int, step);
+    QFETCH(bool, inOrder);
+    TempDatabase db(true);
+    // Calls on several days of this week, so that report 3 has several groups.
+    db.exec(
+        "UPDATE Calls SET CallDate = date('now', 'localtime', 'weekday 0', '-' || (CallID % 7) || ' days') "
+        "WHERE CallID % 3 = 0");
+    ConnectionPtr connection = openShaped(db);
+    const ShapedRows expected = ExecuteShape(connection, text);
+    ShapedRows rows = ExecuteShapeInSteps(connection, text, step);
+    QVERIFY(rows.fetchMore && rows.hasAllChildrenOf && rows.childrenInOrder);
+    const int parents = rows.parent->rowCountInStore();
+    QVERIFY(parents > 1);
+    bool complete = false;
+    for (int round = 0; !complete; ++round) {
+        QVERIFY(round < 100000);
+        for (int p = 0; p < parents && rows.childrenInOrder(); ++p)
+            if (rows.hasAllChildrenOf(p))
+                QCOMPARE(rows.childrenOf[size_t(p)].size(), expected.childrenOf[size_t(p)].size());
+        complete = rows.fetchMore(rows, step);
+    }
+    QCOMPARE(rows.childrenInOrder(), inOrder);
+    QCOMPARE(rows.child->rowCountInStore(), expected.child->rowCountInStore());
+    for (int p = 0; p < parents; ++p)
+        QVERIFY(rows.hasAllChildrenOf(p));
+    if (inOrder)
+        QCOMPARE(groups(rows, parentColumn, childColumn), groups(expected, parentColumn, childColumn));
+}

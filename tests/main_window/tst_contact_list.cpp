@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 // What a screen reader announces for a widget.
@@ -25,6 +26,8 @@ private slots:
     void rebuildReselectsTheClickedRow_data();
     void rebuildReselectsTheClickedRow();
     void emptyTableStartsAndListsContactsAddedLater();
+    void commandsLeaveTheListAsAFullRebuild_data();
+    void commandsLeaveTheListAsAFullRebuild();
     void sameNamedContactsShowTheirOwnCalls();
     void oneContactIsSelectedAndCurrent();
     void activationAppliesStoredCaptions();
@@ -161,6 +164,68 @@ void TestContactList::emptyTableStartsAndListsContactsAddedLater()
     rsContacts->deleteCurrent();
     w.form->RebuildContactList();
     QCOMPARE(w.form->ListView1->count(), 0);
+}
+
+void TestContactList::commandsLeaveTheListAsAFullRebuild_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("clicked");   // 0-based row clicked first
+    QTest::addColumn<int>("edited");    // 0-based row moved to with the navigator and edited (save)
+    QTest::addColumn<int>("selected");  // the selected row afterwards, as the rebuild rules choose it
+    QTest::newRow("save the clicked contact") << "save" << 2 << 2 << 2;
+    QTest::newRow("save another contact: the clicked one comes back") << "save" << 0 << 3 << 0;
+    QTest::newRow("save the last contact") << "save" << 4 << 4 << 4;
+    QTest::newRow("create and save: listed last, the clicked row kept") << "create" << 1 << -1 << 1;
+    QTest::newRow("delete in the middle: the next row takes its place") << "delete" << 2 << -1 << 2;
+    QTest::newRow("delete the first row") << "delete" << 0 << -1 << 0;
+    QTest::newRow("delete the last row: back to the first") << "delete" << 4 << -1 << 0;
+}
+
+// The list after a command shows what a list filled afresh from the table shows: the same rows in
+// the same order with the same cells, and the row the rebuild rules select, whose contact is current.
+void TestContactList::commandsLeaveTheListAsAFullRebuild()
+{
+    QFETCH(QString, command);
+    QFETCH(int, clicked);
+    QFETCH(int, edited);
+    QFETCH(int, selected);
+    MainWindow w;
+    const QString type = QString::number(w.addType("Friend"));
+    for (const char* name : {"Al", "Bea", "Cy", "Di", "Ed"})
+        w.addContact(
+            {{"FirstName", name}, {"LastName", QString(name) + "son"}, {"City", "Town"}, {"ContactTypeID", type}});
+    QVERIFY(w.load());
+    w.clickRow(clicked);
+
+    if (command == "save") {
+        for (int row = clicked; row < edited; ++row)
+            QTest::mouseClick(w.form->dcNavigator->nextButton(), Qt::LeftButton);
+        w.retype(w.box(1), "Changed");
+        w.retype(w.box(12), "Elsewhere");
+        QTest::mouseClick(w.button(6), Qt::LeftButton);
+    } else if (command == "create") {
+        QTest::mouseClick(w.button(3), Qt::LeftButton);
+        QTest::keyClick(w.form->dcbContactType, Qt::Key_Down);
+        w.retype(w.box(1), "Newcomer");
+        QTest::mouseClick(w.button(6), Qt::LeftButton);
+    } else {
+        w.env.answer(QMessageBox::Yes);
+        QTest::mouseClick(w.button(2), Qt::LeftButton);
+    }
+
+    const QList<QVariantList> table = w.env.rows(
+        "SELECT ContactID, FirstName, LastName, Address, City, Region, Country FROM Contacts ORDER BY rowid");
+    QCOMPARE(w.form->ListView1->count(), table.size());
+    for (int row = 0; row < table.size(); ++row) {
+        QStringList cells;
+        for (const QVariant& value : table[row])
+            cells << (value.isNull() ? QString() : value.toString());
+        QCOMPARE(w.listRow(row), cells);
+    }
+    QCOMPARE(w.form->ListView1->selectedIndex(), selected);
+    const QVariantList& current = table[selected];
+    QCOMPARE(w.form->FullName1->text(), current[1].toString() + ' ' + current[2].toString());
+    QCOMPARE(rsContacts->field("ContactID").toString(), current[0].toString());
 }
 
 void TestContactList::sameNamedContactsShowTheirOwnCalls()

@@ -5,6 +5,7 @@
 #include "PdfProbe.h"
 #include "app/WindowBehaviours.h"
 #include "data/Access1.h"
+#include "data/ShapeCommand.h"
 #include "reports/DataEnvironment.h"
 #include "reports/DataReport2.h"
 #include "reports/Printers.h"
@@ -248,6 +249,101 @@ private slots:
         QVERIFY(!document.isLaidOut());
         QVERIFY(document.layout(QPageSize(QPageSize::A4)));
         QVERIFY(document.pageCount() > 50);
+    }
+
+    // Children read in steps against their parents' order: the layout made while they came is made
+    // again, and the pages are those of the rows read at once.
+    void childrenOutOfOrderLayTheSamePages()
+    {
+        TestEnvironment env(TestEnvironment::DemoData);
+        DataEnvironment environment;
+        environment.Cn1.ConnectionString =
+            QStringLiteral("PROVIDER=MSDataShape;DATA ") + Access1::BuildConnectionString();
+        environment.Cn1.Open();
+        const QString text = QStringLiteral(
+            "SHAPE {SELECT * FROM `qryRep2A`} AS cm2 APPEND ({SELECT * FROM `qryRep2B` ORDER BY FirstLetter DESC} "
+            "AS cm2B RELATE 'FirstLetter' TO 'FirstLetter') AS cm2B");
+        ReportDocument whole(DataReport2::Layout(), ExecuteShape(environment.Cn1.connection(), text),
+                             QDateTime::currentDateTime());
+        QVERIFY(whole.layout(QPageSize(QPageSize::A4)));
+        ReportDocument stepped(DataReport2::Layout(), ExecuteShapeInSteps(environment.Cn1.connection(), text, 1),
+                               QDateTime::currentDateTime());
+        stepped.beginLayout(QPageSize(QPageSize::A4));
+        while (!stepped.layoutSome(5)) {
+        }
+        QVERIFY(!stepped.rows().childrenInOrder());
+        QCOMPARE(stepped.pageCount(), whole.pageCount());
+        for (int page = 0; page < whole.pageCount(); ++page) {
+            QCOMPARE(stepped.page(page).placements.size(), whole.page(page).placements.size());
+            for (size_t i = 0; i < whole.page(page).placements.size(); ++i)
+                QCOMPARE(stepped.page(page).placements[i].row, whole.page(page).placements[i].row);
+        }
+    }
+
+    void previewedBeforeItsLayoutFinished_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("the rest laid out while shown") << "wait";
+        QTest::newRow("Last finishes the layout") << "last";
+        QTest::newRow("export finishes the layout") << "export";
+    }
+
+    // The preview opens on the first pages of a report still being laid out; whatever finishes it, the
+    // pages are those of the report laid out whole at once.
+    void previewedBeforeItsLayoutFinished()
+    {
+        QFETCH(QString, action);
+        TestEnvironment env(TestEnvironment::DemoData);
+        DataEnvironment environment;
+        environment.Cn1.ConnectionString =
+            QStringLiteral("PROVIDER=MSDataShape;DATA ") + Access1::BuildConnectionString();
+        environment.Cn1.Open();
+        env.exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                           "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject, Notes) SELECT ContactID, "
+                           "'2026-03-09', '10:00:00', 'Call ' || i, CASE WHEN i % 7 = 0 THEN 'A longer note that "
+                           "grows the band ' || i ELSE NULL END FROM n, (SELECT ContactID FROM Contacts LIMIT 3)"));
+        ReportDocument whole(DataReport2::Layout(), environment.cm2(), QDateTime::currentDateTime());
+        QVERIFY(whole.layout(QPageSize(QPageSize::A4)));
+
+        auto partial =
+            std::make_unique<ReportDocument>(DataReport2::Layout(), environment.cm2(), QDateTime::currentDateTime());
+        partial->beginLayout(QPageSize(QPageSize::A4));
+        while (partial->pageCount() < 2)
+            QVERIFY(!partial->layoutSome(10));
+        ReportPreview preview(QSize(12000, 9000));
+        preview.setDocument(std::move(partial));
+        const ReportDocument* shown = preview.document();
+        auto* count = preview.findChild<QLabel*>(QStringLiteral("PageCount"));
+        QCOMPARE(count->text(), QStringLiteral("of at least %1").arg(shown->pageCount()));
+        QVERIFY(preview.findChild<QPushButton*>(QStringLiteral("LastPage"))->isEnabled());
+
+        const QString path = env.folder() + QStringLiteral("/report.pdf");
+        if (action == "wait") {
+            preview.show();
+            QTRY_VERIFY_WITH_TIMEOUT(shown->isComplete(), 20000);
+        } else if (action == "last") {
+            preview.lastPage();
+            QCOMPARE(preview.currentPage(), whole.pageCount() - 1);
+        } else {
+            QVERIFY(preview.exportPdf(path));
+            QCOMPARE(PdfProbe(path).pageCount(), whole.pageCount());
+        }
+        QVERIFY(shown->isComplete());
+        QCOMPARE(count->text(), QStringLiteral("of %1").arg(whole.pageCount()));
+        QCOMPARE(shown->pageCount(), whole.pageCount());
+        for (int page = 0; page < whole.pageCount(); ++page) {
+            const auto& expected = whole.page(page).placements;
+            const auto& actual = shown->page(page).placements;
+            QCOMPARE(actual.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                QCOMPARE(actual[i].section, expected[i].section);
+                QCOMPARE(actual[i].row, expected[i].row);
+                QCOMPARE(actual[i].y, expected[i].y);
+                QCOMPARE(actual[i].height, expected[i].height);
+                QCOMPARE(actual[i].offset, expected[i].offset);
+            }
+        }
     }
 };
 

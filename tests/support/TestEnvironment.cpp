@@ -7,14 +7,16 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
+#include <limits>
 #include <stdexcept>
 
 namespace {
-QVariant runSql(const QString& path, const QString& sql, bool wantValue)
+QList<QVariantList> runSql(const QString& path, const QString& sql, int wantedRows)
 {
     const QString name = QUuid::createUuid().toString();
-    QVariant value;
+    QList<QVariantList> rows;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
         db.setDatabaseName(path);
@@ -24,11 +26,15 @@ QVariant runSql(const QString& path, const QString& sql, bool wantValue)
         QSqlQuery q(db);
         if (!q.exec(sql))
             throw std::runtime_error((sql + ": " + q.lastError().text()).toStdString());
-        if (wantValue && q.next())
-            value = q.value(0);
+        while (rows.size() < wantedRows && q.next()) {
+            QVariantList row;
+            for (int column = 0; column < q.record().count(); ++column)
+                row.append(q.value(column));
+            rows.append(row);
+        }
     }
     QSqlDatabase::removeDatabase(name);
-    return value;
+    return rows;
 }
 }  // namespace
 
@@ -86,10 +92,16 @@ QStringList TestEnvironment::shownTexts() const
 
 QVariant TestEnvironment::scalar(const QString& sql) const
 {
-    return runSql(databasePath(), sql, true);
+    const QList<QVariantList> rows = runSql(databasePath(), sql, 1);
+    return rows.isEmpty() ? QVariant() : rows.first().value(0);
+}
+
+QList<QVariantList> TestEnvironment::rows(const QString& sql) const
+{
+    return runSql(databasePath(), sql, std::numeric_limits<int>::max());
 }
 
 void TestEnvironment::exec(const QString& sql) const
 {
-    runSql(databasePath(), sql, false);
+    runSql(databasePath(), sql, 0);
 }

@@ -36,6 +36,8 @@ public:
 
     // Plain SQL on the database, outside the code under test: the first column of the first row.
     QVariant scalar(const QString& sql) const;
+    // Every row a query gives, each as its columns' values.
+    QList<QVariantList> rows(const QString& sql) const;
     // Runs a statement (INSERT/UPDATE/DELETE) on a connection of its own.
     void exec(const QString& sql) const;
 
