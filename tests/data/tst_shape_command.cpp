@@ -207,9 +207,10 @@ void TestShapeCommand::rowsInSteps()
     QFETCH(bool, inOrder);
     TempDatabase db(true);
     // Calls on several days of this week, so that report 3 has several groups.
-    db.exec(
-        "UPDATE Calls SET CallDate = date('now', 'localtime', 'weekday 0', '-' || (CallID % 7) || ' days') "
-        "WHERE CallID % 3 = 0");
+    db.exec("UPDATE Calls SET CallDate = " +
+            QString(db.onServer() ? "date_trunc('week', current_date)::date + 6 - CallID % 7"
+                                  : "date('now', 'localtime', 'weekday 0', '-' || (CallID % 7) || ' days')") +
+            " WHERE CallID % 3 = 0");
     ConnectionPtr connection = openShaped(db);
     const ShapedRows expected = ExecuteShape(connection, text);
     ShapedRows rows = ExecuteShapeInSteps(connection, text, step);
