@@ -130,7 +130,8 @@ struct FoldedPattern {
 
 FoldedPattern* foldPattern(const unsigned char* text, int size)
 {
-    auto* pattern = new FoldedPattern{foldUnicode(text, size)};
+    auto* pattern = new FoldedPattern;
+    pattern->folded = foldUnicode(text, size);
     pattern->ascii = isAscii(text, size);
     if (pattern->ascii)
         for (int i = 0; i < size; ++i)
