@@ -15,20 +15,6 @@
 
 namespace {
 
-const QStringList kContactColumns = {"ContactID",        "FirstName",
-                                     "LastName",         "Title",
-                                     "Address",          "City",
-                                     "StateOrProvince",  "PostalCode",
-                                     "Region",           "Country",
-                                     "CompanyName",      "Dear",
-                                     "EmailName",        "ContactTypeID",
-                                     "WorkPhone",        "WorkExtension",
-                                     "HomePhone",        "MobilePhone",
-                                     "FaxNumber",        "Notes",
-                                     "ReferredBy",       "MaritalStatus",
-                                     "Hometown",         "SpouseName",
-                                     "Birthdate",        "ContactsInterests",
-                                     "SpousesInterests", "ChildrenNames"};
 const QStringList kCallColumns = {"CallID", "ContactID", "CallDate", "CallTime", "Subject", "Notes"};
 constexpr int kTypes = 10;
 
@@ -40,7 +26,7 @@ public:
     {
         if (m_table == 0)
             return {"ContactTypeID", "ContactType"};
-        return m_table == 1 ? kContactColumns : kCallColumns;
+        return m_table == 1 ? Schema::ContactColumns() : kCallColumns;
     }
     bool next(QVariantList& row) override
     {
@@ -50,9 +36,9 @@ public:
         if (m_table == 0) {
             row = {key, QStringLiteral("Type %1").arg(key)};
         } else if (m_table == 1) {
-            row.resize(kContactColumns.size());
+            row.resize(Schema::ContactColumns().size());
             for (int i = 0; i < row.size(); ++i)
-                row[i] = QStringLiteral("%1 %2").arg(kContactColumns[i]).arg(key);
+                row[i] = QStringLiteral("%1 %2").arg(Schema::ContactColumns()[i]).arg(key);
             row[0] = key;
             row[13] = key % kTypes + 1;
             row[19] = QStringLiteral("First line of notes %1\r\nSecond line").arg(key);

@@ -128,7 +128,7 @@ int Recordset::requireName(const QString& name) const
     return position;
 }
 
-void Recordset::open(const QString& source, ConnectionPtr connection, CursorType cursor, LockType lock)
+void Recordset::prepareOpen(const QString& source, ConnectionPtr connection, CursorType cursor, LockType lock)
 {
     if (!connection || !connection->isOpen())
         throw DataError(DataErrors::NotOpen,
@@ -142,6 +142,11 @@ void Recordset::open(const QString& source, ConnectionPtr connection, CursorType
     m_cursor = cursor;
     m_lock = lock;
     m_pending = Pending();
+}
+
+void Recordset::open(const QString& source, ConnectionPtr connection, CursorType cursor, LockType lock)
+{
+    prepareOpen(source, std::move(connection), cursor, lock);
     load(m_store);
     m_open = true;
     m_writable = m_lock != adLockReadOnly && !m_store->baseTable.isEmpty();
@@ -286,18 +291,7 @@ void Recordset::close()
 
 void Recordset::openInSteps(const QString& source, ConnectionPtr connection, int rows)
 {
-    if (!connection || !connection->isOpen())
-        throw DataError(DataErrors::NotOpen,
-                        QStringLiteral("The connection is closed; a record set needs an open connection."));
-    if (m_open)
-        close();
-    if (m_store->users.size() > 1)
-        attach(std::make_shared<RowStore>());
-    m_connection = std::move(connection);
-    m_source = source;
-    m_cursor = adOpenStatic;
-    m_lock = adLockReadOnly;
-    m_pending = Pending();
+    prepareOpen(source, std::move(connection), adOpenStatic, adLockReadOnly);
     Backend& backend = m_connection->backend();
     const auto table = JetSql::tableNameOf(source);
     std::unique_ptr<RowCursor> statement = backend.query(

@@ -132,6 +132,8 @@ private:
         QMap<int, QVariant> values;  // column → store-ready value
     };
 
+    // What every open does first: a closed record set on its own rows, bound to the connection.
+    void prepareOpen(const QString& source, ConnectionPtr connection, CursorType cursor, LockType lock);
     void storePending();
     void requireCurrent() const;
     void requireOpen() const;
