@@ -41,7 +41,7 @@ void TestExternalChanges::listRefreshedOnTheSameContact()
     QFETCH(QString, current);
 
     MainWindow w;
-    for (const QString& name : {"A", "B", "C"})
+    for (const char* name : {"A", "B", "C"})
         w.addContact(name, "Test");
     QVERIFY(w.load());
     w.clickRow(1);
@@ -62,7 +62,7 @@ void TestExternalChanges::listRefreshedOnTheSameContact()
 void TestExternalChanges::pendingEditKeptUntilStored()
 {
     MainWindow w;
-    for (const QString& name : {"A", "B"})
+    for (const char* name : {"A", "B"})
         w.addContact(name, "Test");
     QVERIFY(w.load());
     rsContacts->setField("City", "Typed, not saved");
