@@ -386,6 +386,18 @@ int PostgresBackend::idleCount()
     return int(idle().size());
 }
 
+void PostgresBackend::logIn(const QString& uri)
+{
+    openDatabase(m_db, uri);
+    const QVariant handle = m_db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
+        m_conn = *static_cast<PGconn* const*>(handle.constData());
+    if (!m_conn)
+        throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
+    ownSessions().insert(PQbackendPID(m_conn));
+    setUpSession();
+}
+
 bool PostgresBackend::reuseIdle()
 {
     if (!onMainThread())
@@ -427,14 +439,7 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
         return;
     try {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        openDatabase(m_db, uri);
-        const QVariant handle = m_db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
-            m_conn = *static_cast<PGconn* const*>(handle.constData());
-        if (!m_conn)
-            throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
-        ownSessions().insert(PQbackendPID(m_conn));
-        setUpSession();
+        logIn(uri);
         readCatalog();
         // Every table the program opens at start-up.
         for (const char* table : {"Contacts", "Calls", "Contact Types"})
@@ -553,14 +558,7 @@ PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
         ownSessions().remove(PQbackendPID(m_conn));
         m_db.close();
         m_conn = nullptr;
-        openDatabase(m_db, m_uri);
-        const QVariant handle = m_db.driver()->handle();
-        if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
-            m_conn = *static_cast<PGconn* const*>(handle.constData());
-        if (!m_conn)
-            throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
-        ownSessions().insert(PQbackendPID(m_conn));
-        setUpSession();
+        logIn(m_uri);
         result = send();
         status = PQresultStatus(result);
     }

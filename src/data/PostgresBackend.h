@@ -71,6 +71,8 @@ private:
     friend class PgCursor;
     struct Idle;
     static std::vector<Idle>& idle();
+    // Opens the session on m_db, takes libpq's handle and prepares the session for our statements.
+    void logIn(const QString& uri);
     bool reuseIdle();
 
     void setUpSession();

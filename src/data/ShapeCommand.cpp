@@ -150,6 +150,16 @@ private:
     int m_pos = 0;
 };
 
+// The position of the column a relation joins on; a shape naming a column its rows lack is refused.
+int relationColumn(const Recordset& rows, const QString& column, const QString& rowsName)
+{
+    const int position = rows.fieldIndex(column);
+    if (position < 0)
+        throw DataError(DataErrors::UnknownField,
+                        QStringLiteral("The relation column '%1' is missing from the rows of %2.").arg(column, rowsName));
+    return position;
+}
+
 }  // namespace
 
 ShapedRows ExecuteShape(const ConnectionPtr& connection, const QString& shapeText)
@@ -164,16 +174,8 @@ ShapedRows ExecuteShape(const ConnectionPtr& connection, const QString& shapeTex
     rows.child = std::make_shared<Recordset>();
     rows.child->open(shape.childSql, connection, Recordset::adOpenStatic, Recordset::adLockReadOnly);
 
-    const int parentColumn = rows.parent->fieldIndex(shape.parentColumn);
-    if (parentColumn < 0)
-        throw DataError(DataErrors::UnknownField, QStringLiteral("The relation column '%1' is missing from the "
-                                                                 "rows of %2.")
-                                                      .arg(shape.parentColumn, shape.parentName));
-    const int childColumn = rows.child->fieldIndex(shape.childColumn);
-    if (childColumn < 0)
-        throw DataError(DataErrors::UnknownField, QStringLiteral("The relation column '%1' is missing from the "
-                                                                 "rows of %2.")
-                                                      .arg(shape.childColumn, shape.childName));
+    const int parentColumn = relationColumn(*rows.parent, shape.parentColumn, shape.parentName);
+    const int childColumn = relationColumn(*rows.child, shape.childColumn, shape.childName);
 
     // Values compare as the store's text: a date relates to the same date, 17 to 17; null to nothing.
     QHash<QString, std::vector<int>> childrenByValue;
@@ -202,18 +204,10 @@ ShapedRows ExecuteShapeInSteps(const ConnectionPtr& connection, const QString& s
     rows.childName = shape.childName;
     rows.parent = std::make_shared<Recordset>();
     rows.parent->open(shape.parentSql, connection, Recordset::adOpenStatic, Recordset::adLockReadOnly);
-    const int parentColumn = rows.parent->fieldIndex(shape.parentColumn);
-    if (parentColumn < 0)
-        throw DataError(DataErrors::UnknownField, QStringLiteral("The relation column '%1' is missing from the "
-                                                                 "rows of %2.")
-                                                      .arg(shape.parentColumn, shape.parentName));
+    const int parentColumn = relationColumn(*rows.parent, shape.parentColumn, shape.parentName);
     rows.child = std::make_shared<Recordset>();
     rows.child->openInSteps(shape.childSql, connection, 0);
-    const int childColumn = rows.child->fieldIndex(shape.childColumn);
-    if (childColumn < 0)
-        throw DataError(DataErrors::UnknownField, QStringLiteral("The relation column '%1' is missing from the "
-                                                                 "rows of %2.")
-                                                      .arg(shape.childColumn, shape.childName));
+    const int childColumn = relationColumn(*rows.child, shape.childColumn, shape.childName);
 
     struct Progress {
         QHash<QString, std::vector<int>> parentsByValue;  // the same relation as ExecuteShape's
