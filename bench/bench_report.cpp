@@ -1,10 +1,11 @@
 // Report 2 (call history, every call of every contact): the time to its first page, fetched, laid
 // out and painted as the preview shows it, and to the whole layout; against the raw reads the same
-// pages need at least, through the SQLite C API in the same process: the first group and the calls
-// on the first page (LIMIT), and every row of both queries.
+// pages need at least, through the SQLite C API in the same process: the rows of the first page
+// (the first contacts by name, a top-N sort, and their calls), and every row of both queries.
 #include "support/BenchRun.h"
 
 #include "data/Access1.h"
+#include "data/Schema.h"
 #include "data/ShapeCommand.h"
 #include "reports/DataEnvironment.h"
 #include "reports/DataReport2.h"
@@ -88,11 +89,24 @@ int main(int argc, char** argv)
         }
         const double wholeAtOnce = timer.nsecsElapsed() / 1e6;
 
+        // The first page's rows the cheapest way the store gives them: the first contacts that have
+        // calls by the report's keys (a top-N sort of the contacts), then their calls through the key;
+        // the first row names the first group.
+        const QString letter = Schema::LetterExpression("c");
+        const QString order = Schema::NameOrderExpression("c");
+        const QString firstRows =
+            QStringLiteral(
+                "SELECT %1 AS FirstLetter, %2 AS fld01, k.CallDate, k.CallTime, k.Subject, k.Notes, c.ContactID "
+                "FROM (SELECT c.ContactID FROM Contacts AS c WHERE EXISTS (SELECT 1 FROM Calls AS k WHERE "
+                "k.ContactID = c.ContactID) ORDER BY %1, %3 LIMIT %4) AS f "
+                "JOIN Contacts AS c ON c.ContactID = f.ContactID JOIN Calls AS k ON k.ContactID = c.ContactID "
+                "ORDER BY %1, %3, k.CallDate, k.CallTime, k.CallID LIMIT %4")
+                .arg(letter, Schema::ListedNameExpression("c"), order)
+                .arg(onFirstPage);
         timer.restart();
-        int parents = 0;
-        stepAll(db, "SELECT * FROM qryRep2A LIMIT 1", &parents);
-        stepAll(db, QStringLiteral("SELECT * FROM qryRep2B LIMIT %1").arg(onFirstPage), &rows);
+        stepAll(db, firstRows, &rows);
         const double rawFirst = timer.nsecsElapsed() / 1e6;
+        int parents = 0;
         timer.restart();
         stepAll(db, "SELECT * FROM qryRep2A", &parents);
         stepAll(db, "SELECT * FROM qryRep2B", &rows);

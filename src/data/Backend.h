@@ -43,6 +43,16 @@ public:
     virtual QString sameValueCondition(const QString& quotedColumn) const = 0;
     // The foreign keys of other tables that point at `table`.
     virtual std::vector<Reference> referencesTo(const QString& table) = 0;
+    // The two statements of a shape read in steps (Jet SQL): cursors giving the same rows, cheaper
+    // than running them; nothing when the store knows no better way than running them.
+    struct ShapeCursors {
+        std::unique_ptr<RowCursor> parent;
+        std::unique_ptr<RowCursor> child;
+    };
+    virtual std::optional<ShapeCursors> shapeCursors(const QString& /*parentSql*/, const QString& /*childSql*/)
+    {
+        return std::nullopt;
+    }
     // A Jet SQL statement through Qt's own query object, for callers that want one.
     QSqlQuery execQuery(const QString& jetSql, const QVariantList& binds);
 

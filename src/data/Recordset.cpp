@@ -291,12 +291,20 @@ void Recordset::close()
 
 void Recordset::openInSteps(const QString& source, ConnectionPtr connection, int rows)
 {
-    prepareOpen(source, std::move(connection), adOpenStatic, adLockReadOnly);
-    Backend& backend = m_connection->backend();
+    if (!connection || !connection->isOpen())
+        prepareOpen(source, std::move(connection), adOpenStatic, adLockReadOnly);  // says why it cannot
+    Backend& backend = connection->backend();
     const auto table = JetSql::tableNameOf(source);
     std::unique_ptr<RowCursor> statement = backend.query(
         table ? QStringLiteral("SELECT * FROM ") + JetSql::quoteName(backend.realTable(*table).value_or(*table))
               : backend.translate(source));
+    openInSteps(source, std::move(connection), std::move(statement), rows);
+}
+
+void Recordset::openInSteps(const QString& source, ConnectionPtr connection, std::unique_ptr<RowCursor> statement,
+                            int rows)
+{
+    prepareOpen(source, std::move(connection), adOpenStatic, adLockReadOnly);
     std::vector<RowStore::Column> columns;
     for (int i = 0; i < statement->columnCount(); ++i) {
         const RowCursor::ColumnInfo info = statement->columnInfo(i);

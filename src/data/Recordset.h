@@ -61,6 +61,8 @@ public:
     // returns true once the last row is read (the statement is then released). For long reports
     // whose first pages can show before the rest is read. The record count grows as rows come.
     void openInSteps(const QString& source, ConnectionPtr connection, int rows);
+    // The same, with the rows of `source` read from a cursor the store gave for it.
+    void openInSteps(const QString& source, ConnectionPtr connection, std::unique_ptr<RowCursor> cursor, int rows);
     bool fetchMore(int rows);
     bool isFetchComplete() const { return !m_stepping; }
     int state() const;

@@ -164,6 +164,30 @@ const QStringList& DefaultContactTypes()
     return kDefaultTypes;
 }
 
+QString ViewStatement(const QString& view)
+{
+    const QString start = QStringLiteral("CREATE VIEW %1 AS").arg(view);
+    for (const QString& statement : schemaStatements())
+        if (statement.startsWith(start))
+            return statement;
+    return {};
+}
+
+QString ListedNameExpression(const QString& alias)
+{
+    return listedName(alias);
+}
+
+QString LetterExpression(const QString& alias)
+{
+    return letter(alias);
+}
+
+QString NameOrderExpression(const QString& alias)
+{
+    return nameOrder(alias);
+}
+
 void CreateDatabase(const QString& path, bool demoData)
 {
     CreateDatabase(path, demoData ? Contents::DemoData : Contents::EmptyTables);

@@ -16,6 +16,14 @@ void CreateDatabase(const QString& path, Contents contents);
 void CreateDatabase(const QString& path, bool demoData);
 // The contact types a new database starts with, in the order the type drop-down lists them.
 const QStringList& DefaultContactTypes();
+// The statement a new database's report query `view` is created with ("CREATE VIEW qryRep2B AS …");
+// empty for a name that is none of them.
+QString ViewStatement(const QString& view);
+// The SQL of a contact's name as the reports list it ("Last, First"), for the table alias `alias`.
+QString ListedNameExpression(const QString& alias);
+// The letter a contact is filed under, and the list of keys ordering contacts by name within it.
+QString LetterExpression(const QString& alias);
+QString NameOrderExpression(const QString& alias);
 // Column order of Contacts, positions 0..27.
 const QStringList& ContactColumns();
 }  // namespace Schema

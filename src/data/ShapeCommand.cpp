@@ -3,6 +3,7 @@
 #include "DataError.h"
 
 #include <QHash>
+#include <limits>
 
 namespace {
 
@@ -155,8 +156,9 @@ int relationColumn(const Recordset& rows, const QString& column, const QString& 
 {
     const int position = rows.fieldIndex(column);
     if (position < 0)
-        throw DataError(DataErrors::UnknownField,
-                        QStringLiteral("The relation column '%1' is missing from the rows of %2.").arg(column, rowsName));
+        throw DataError(
+            DataErrors::UnknownField,
+            QStringLiteral("The relation column '%1' is missing from the rows of %2.").arg(column, rowsName));
     return position;
 }
 
@@ -203,10 +205,20 @@ ShapedRows ExecuteShapeInSteps(const ConnectionPtr& connection, const QString& s
     rows.parentName = shape.parentName;
     rows.childName = shape.childName;
     rows.parent = std::make_shared<Recordset>();
-    rows.parent->open(shape.parentSql, connection, Recordset::adOpenStatic, Recordset::adLockReadOnly);
-    const int parentColumn = relationColumn(*rows.parent, shape.parentColumn, shape.parentName);
     rows.child = std::make_shared<Recordset>();
-    rows.child->openInSteps(shape.childSql, connection, 0);
+    auto cursors = connection && connection->isOpen()
+                       ? connection->backend().shapeCursors(shape.parentSql, shape.childSql)
+                       : std::nullopt;
+    if (cursors)
+        rows.parent->openInSteps(shape.parentSql, connection, std::move(cursors->parent),
+                                 std::numeric_limits<int>::max());
+    else
+        rows.parent->open(shape.parentSql, connection, Recordset::adOpenStatic, Recordset::adLockReadOnly);
+    const int parentColumn = relationColumn(*rows.parent, shape.parentColumn, shape.parentName);
+    if (cursors)
+        rows.child->openInSteps(shape.childSql, connection, std::move(cursors->child), 0);
+    else
+        rows.child->openInSteps(shape.childSql, connection, 0);
     const int childColumn = relationColumn(*rows.child, shape.childColumn, shape.childName);
 
     struct Progress {

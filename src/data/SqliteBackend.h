@@ -26,6 +26,7 @@ public:
     QString keyExpression(const QString& table) override;
     QString sameValueCondition(const QString& quotedColumn) const override;
     std::vector<Reference> referencesTo(const QString& table) override;
+    std::optional<ShapeCursors> shapeCursors(const QString& parentSql, const QString& childSql) override;
 
     sqlite3* handle() const;
     qint64 lastInsertRowid() const;

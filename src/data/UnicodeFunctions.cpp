@@ -200,25 +200,29 @@ void caseFunction(sqlite3_context* context, int, sqlite3_value** argv)
         sqlite3_result_null(context);
         return;
     }
-    const auto* text = sqlite3_value_text(argv[0]);
-    const int size = sqlite3_value_bytes(argv[0]);
-    if (isAscii(text, size)) {
-        std::string out(reinterpret_cast<const char*>(text), size_t(size));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray out = FoldLetterCase(QByteArrayView(text, sqlite3_value_bytes(argv[0])), upper);
+    sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+QByteArray FoldLetterCase(QByteArrayView utf8, bool upper)
+{
+    const auto* text = reinterpret_cast<const unsigned char*>(utf8.data());
+    if (isAscii(text, int(utf8.size()))) {
+        QByteArray out(utf8.data(), utf8.size());
         for (char& c : out) {
             if (upper && c >= 'a' && c <= 'z')
                 c = char(c - ('a' - 'A'));
             else if (!upper && c >= 'A' && c <= 'Z')
                 c = char(c + ('a' - 'A'));
         }
-        sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
-        return;
+        return out;
     }
-    const QString value = QString::fromUtf8(reinterpret_cast<const char*>(text), size);
-    const QByteArray out = (upper ? value.toUpper() : value.toLower()).toUtf8();
-    sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+    const QString value = QString::fromUtf8(utf8);
+    return (upper ? value.toUpper() : value.toLower()).toUtf8();
 }
-
-}  // namespace
 
 int RegisterUnicodeFunctions(sqlite3* handle)
 {

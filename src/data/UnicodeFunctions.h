@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+
 struct sqlite3;
 
 // SQLite's own `like`, `upper` and `lower` fold ASCII letters only, while the program's searches
@@ -7,3 +10,6 @@ struct sqlite3;
 // characters (not bytes) and fold case with Unicode rules; they keep SQLite's NULL semantics.
 // Returns SQLite's result code (SQLITE_OK on success).
 int RegisterUnicodeFunctions(sqlite3* handle);
+
+// What the registered `upper` (upper true) or `lower` gives for UTF-8 text.
+QByteArray FoldLetterCase(QByteArrayView utf8, bool upper);

@@ -1,4 +1,5 @@
 #include "DataTestSupport.h"
+#include "data/Backend.h"
 #include "data/ShapeCommand.h"
 
 #include <QTest>
@@ -38,6 +39,71 @@ QStringList groups(const ShapedRows& rows, const QString& parentColumn, const QS
     return out;
 }
 
+// Every group in report order: the parent's cells, then each child row's cells.
+QStringList everyCell(const ShapedRows& rows)
+{
+    QStringList out;
+    const auto cells = [](const Recordset& set, int row) {
+        QStringList values;
+        for (int c = 0; c < set.fieldCount(); ++c)
+            values.append(set.fieldName(c) + '=' + set.textAt(row, c));
+        return values.join('|');
+    };
+    for (int p = 0; p < rows.parent->rowCountInStore(); ++p) {
+        out.append(cells(*rows.parent, p));
+        for (int child : rows.childrenOf[size_t(p)])
+            out.append("  " + cells(*rows.child, child));
+    }
+    return out;
+}
+
+// Names in every alphabet and shape the reports must file alike whichever way they are read.
+void addAwkwardContacts(const TempDatabase& db)
+{
+    const QList<QVariantList> names = {
+        {"Ångström", "Anders"},
+        {"ångström", "Bea"},
+        {"  smith ", "john"},
+        {QVariant(), "zoë"},
+        {"", "  "},
+        {QVariant(), QVariant()},
+        {"Straße", "X"},
+        {"ß", "y"},
+        {"Éclair", "a"},
+        {"E\u0301clair", "b"},
+        {"Ωmega", ""},
+        {"😀smile", "a"},
+        {"abc", "Z"},
+        {"Abc", "a"},
+        {"ABC", "a"},
+        {"ABC", "a"},
+        {"#hash", "a"},
+        {"123", "b"},
+        {"o'brien", "c"},
+        {"Zed", QVariant()},
+        {"zulu", "nocalls"},
+        {"Quiet", "nocalls"},
+        {
+            " édith",
+            " ",
+        },
+        {"İzmir", "i"},
+        {"Abc ", "b"},
+    };
+    int id = 0;
+    for (const QVariantList& name : names) {
+        ++id;
+        db.exec("INSERT INTO Contacts (ContactID, LastName, FirstName) VALUES (?, ?, ?)", {id, name[0], name[1]});
+        if (name[1].toString() == "nocalls")
+            continue;
+        // Up to three calls, two of them at the same moment.
+        for (int call = 0; call <= id % 3; ++call)
+            db.exec("INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) VALUES (?, ?, ?, ?)",
+                    {id, QString("2025-0%1-1%2").arg(1 + id % 4).arg(call / 2), "10:00:00",
+                     QString("call %1.%2").arg(id).arg(call)});
+    }
+}
+
 }  // namespace
 
 class TestShapeCommand : public QObject {
@@ -52,6 +118,8 @@ private slots:
     void largeCallHistory();
     void rowsInSteps_data();
     void rowsInSteps();
+    void nameOrderedReading_data();
+    void nameOrderedReading();
 };
 
 void TestShapeCommand::reportCommands()
@@ -171,9 +239,6 @@ void TestShapeCommand::largeCallHistory()
     QCOMPARE(total, size_t(30000));  // every call in exactly one group
 }
 
-QTEST_GUILESS_MAIN(TestShapeCommand)
-#include "tst_shape_command.moc"
-
 void TestShapeCommand::rowsInSteps_data()
 {
     QTest::addColumn<QString>("text");
@@ -232,3 +297,60 @@ void TestShapeCommand::rowsInSteps()
     if (inOrder)
         QCOMPARE(groups(rows, parentColumn, childColumn), groups(expected, parentColumn, childColumn));
 }
+
+void TestShapeCommand::nameOrderedReading_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("changedQuery");  // a query the file holds in other words than the program's
+    QTest::addColumn<bool>("readByName");       // whether the store reads it contact by contact
+    QTest::newRow("report 1, one row at a time") << kReport1 << 1 << "" << true;
+    QTest::newRow("report 2, five at a time") << kReport2 << 5 << "" << true;
+    QTest::newRow("report 2, all at once") << kReport2 << 100000 << "" << true;
+    QTest::newRow("report 2, its calls ordered otherwise in the file") << kReport2 << 3 << "qryRep2B" << false;
+    QTest::newRow("report 1, its letters ordered otherwise in the file") << kReport1 << 3 << "qryRep1A" << false;
+    QTest::newRow("a pair of queries of two reports runs as written")
+        << "SHAPE {SELECT * FROM `qryRep1A`} AS cm1 APPEND ({SELECT * FROM `qryRep2B`} AS cm2B RELATE 'FirstLetter' "
+           "TO 'FirstLetter') AS cm2B"
+        << 4 << "" << false;
+}
+
+// Contacts read one by one in the reports' name order give the very rows of the stored queries;
+// a query the file holds in other words runs as the file has it.
+void TestShapeCommand::nameOrderedReading()
+{
+    QFETCH(QString, text);
+    QFETCH(int, step);
+    QFETCH(QString, changedQuery);
+    QFETCH(bool, readByName);
+    TempDatabase db;
+    addAwkwardContacts(db);
+    if (!changedQuery.isEmpty()) {
+        FILE_BACKEND_ONLY();
+        const QString stored = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {changedQuery}).toString();
+        QString changed = stored;
+        changed.replace("k.CallTime, k.CallID", "k.CallTime, k.CallID DESC")
+            .replace("ORDER BY FirstLetter", "ORDER BY FirstLetter DESC");
+        QVERIFY(changed != stored);
+        db.exec("DROP VIEW " + changedQuery);
+        db.exec(changed);
+    }
+    ConnectionPtr connection = openShaped(db);
+    const QRegularExpression queries("\\{([^}]*)\\}");
+    auto match = queries.globalMatch(text);
+    const QString parentSql = match.next().captured(1);
+    const QString childSql = match.next().captured(1);
+    QCOMPARE(connection->backend().shapeCursors(parentSql, childSql).has_value(), readByName && !db.onServer());
+
+    const ShapedRows expected = ExecuteShape(connection, text);
+    ShapedRows rows = ExecuteShapeInSteps(connection, text, step);
+    for (int round = 0; !rows.fetchMore(rows, step); ++round)
+        QVERIFY(round < 1000);
+    QVERIFY(expected.parent->rowCountInStore() > 1);
+    QCOMPARE(everyCell(rows), everyCell(expected));
+    for (int c = 0; c < rows.child->fieldCount(); ++c)
+        QCOMPARE(rows.child->fieldName(c), expected.child->fieldName(c));
+}
+
+QTEST_GUILESS_MAIN(TestShapeCommand)
+#include "tst_shape_command.moc"

@@ -1,0 +1,291 @@
+#include "NameOrderedRows.h"
+
+#include "JetSql.h"
+#include "NativeStatement.h"
+#include "Schema.h"
+#include "SqliteBackend.h"
+#include "SqliteCursor.h"
+#include "UnicodeFunctions.h"
+
+#include <sqlite3.h>
+#include <QHash>
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+// SQLite's trim(): spaces only, both ends.
+QByteArrayView trimSpaces(QByteArrayView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin] == ' ')
+        ++begin;
+    while (end > begin && text[end - 1] == ' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// SQLite's substr(text, 1, 1): a lead byte and the continuation bytes after it.
+QByteArrayView firstCharacter(QByteArrayView text)
+{
+    if (text.isEmpty())
+        return text;
+    qsizetype end = 1;
+    if (quint8(text[0]) >= 0xC0)
+        while (end < text.size() && (quint8(text[end]) & 0xC0) == 0x80)
+            ++end;
+    return text.first(end);
+}
+
+std::optional<QByteArrayView> cellOf(sqlite3_stmt* statement, int column)
+{
+    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+        return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return QByteArrayView(text, sqlite3_column_bytes(statement, column));
+}
+
+// "SELECT * FROM name" (any quoting, any letter case): the name.
+std::optional<QString> wholeQueryName(const QString& jetSql)
+{
+    QList<JetSql::Token> tokens;
+    for (const JetSql::Token& token : JetSql::tokenize(jetSql.trimmed()))
+        if (token.kind != JetSql::Token::Space)
+            tokens.append(token);
+    if (tokens.size() == 4 && tokens[0].kind == JetSql::Token::Word &&
+        tokens[0].text.compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0 && tokens[1].text == u'*' &&
+        tokens[2].kind == JetSql::Token::Word &&
+        tokens[2].text.compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0 &&
+        (tokens[3].kind == JetSql::Token::Word || tokens[3].kind == JetSql::Token::Name))
+        return tokens[3].text;
+    return std::nullopt;
+}
+
+// One report's pair of queries and how a contact's rows of its child query are read.
+struct ReportQueries {
+    QString parent;
+    QString child;
+    bool onlyContactsWithCalls;  // the parent lists the letters of contacts that have calls
+    QString contactRows;         // ?1 the letter, ?2 the contact's key
+};
+
+const std::vector<ReportQueries>& reportQueries()
+{
+    static const std::vector<ReportQueries> queries = [] {
+        const QString name = Schema::ListedNameExpression(QStringLiteral("c"));
+        return std::vector<ReportQueries>{
+            {QStringLiteral("qryRep1A"), QStringLiteral("qryRep1B"), false,
+             QStringLiteral("SELECT ?1 AS FirstLetter, %1 AS fld01, c.CompanyName AS CompanyName, c.Title AS Title, "
+                            "c.WorkPhone AS WorkPhone, c.WorkExtension AS WorkExtension, c.FaxNumber AS FaxNumber, "
+                            "c.ContactID AS ContactID FROM Contacts AS c WHERE c.ContactID = ?2")
+                 .arg(name)},
+            {QStringLiteral("qryRep2A"), QStringLiteral("qryRep2B"), true,
+             QStringLiteral("SELECT ?1 AS FirstLetter, %1 AS fld01, k.CallDate AS CallDate, k.CallTime AS CallTime, "
+                            "k.Subject AS Subject, k.Notes AS Notes, c.ContactID AS ContactID "
+                            "FROM Calls AS k JOIN Contacts AS c ON c.ContactID = k.ContactID "
+                            "WHERE k.ContactID = ?2 ORDER BY k.CallDate, k.CallTime, k.CallID")
+                 .arg(name)},
+        };
+    }();
+    return queries;
+}
+
+// Whether the file's query `view` is the one this program creates.
+bool isProgramsOwn(SqliteBackend& file, const QString& view)
+{
+    NativeStatement stored(file, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
+                           {view});
+    if (!stored.next())
+        return false;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stored.get(), 0));
+    return text && QString::fromUtf8(text).simplified() == Schema::ViewStatement(view).simplified();
+}
+
+bool sameColumns(const RowCursor& a, const RowCursor& b)
+{
+    if (a.columnCount() != b.columnCount())
+        return false;
+    for (int i = 0; i < a.columnCount(); ++i) {
+        const RowCursor::ColumnInfo x = a.columnInfo(i);
+        const RowCursor::ColumnInfo y = b.columnInfo(i);
+        if (x.name != y.name || x.kind != y.kind || x.originTable != y.originTable || x.originColumn != y.originColumn)
+            return false;
+    }
+    return true;
+}
+
+// The parent query's rows: one per letter, every column the letter.
+class LettersCursor : public RowCursor {
+public:
+    LettersCursor(std::shared_ptr<ContactNameOrder> order, std::unique_ptr<SqliteCursor> columns,
+                  std::unique_ptr<NativeStatement> callProbe)
+        : m_order(std::move(order)), m_columns(std::move(columns)), m_callProbe(std::move(callProbe))
+    {}
+
+    bool next() override
+    {
+        while (++m_letter < m_order->letterCount())
+            if (!m_callProbe || hasCalls(m_letter))
+                return true;
+        return false;
+    }
+    int columnCount() const override { return m_columns->columnCount(); }
+    ColumnInfo columnInfo(int column) const override { return m_columns->columnInfo(column); }
+    CellType type(int) const override { return CellType::Text; }
+    QByteArrayView bytes(int) const override { return m_order->letter(m_letter); }
+    qint64 integer(int) const override { return 0; }
+
+private:
+    bool hasCalls(int letter)
+    {
+        sqlite3_stmt* probe = m_callProbe->get();
+        for (int i = 0; i < m_order->contactCount(letter); ++i) {
+            sqlite3_reset(probe);
+            sqlite3_bind_int64(probe, 1, m_order->anyContactAt(letter, i));
+            if (m_callProbe->next())
+                return true;
+        }
+        return false;
+    }
+
+    std::shared_ptr<ContactNameOrder> m_order;
+    std::unique_ptr<SqliteCursor> m_columns;  // the parent query prepared, never run: its columns
+    std::unique_ptr<NativeStatement> m_callProbe;
+    int m_letter = -1;
+};
+
+// The child query's rows: every contact's own rows, contact after contact in the order.
+class ContactRowsCursor : public RowCursor {
+public:
+    ContactRowsCursor(std::shared_ptr<ContactNameOrder> order, std::unique_ptr<SqliteCursor> rows)
+        : m_order(std::move(order)), m_rows(std::move(rows))
+    {}
+
+    bool next() override
+    {
+        for (;;) {
+            if (m_reading && m_rows->next())
+                return true;
+            if (!nextContact())
+                return false;
+            sqlite3_stmt* statement = m_rows->statement();
+            sqlite3_reset(statement);
+            const QByteArray& letter = m_order->letter(m_letter);
+            sqlite3_bind_text(statement, 1, letter.constData(), int(letter.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(statement, 2, m_order->contactAt(m_letter, m_position));
+            m_reading = true;
+        }
+    }
+    int columnCount() const override { return m_rows->columnCount(); }
+    ColumnInfo columnInfo(int column) const override { return m_rows->columnInfo(column); }
+    CellType type(int column) const override { return m_rows->type(column); }
+    QByteArrayView bytes(int column) const override { return m_rows->bytes(column); }
+    qint64 integer(int column) const override { return m_rows->integer(column); }
+
+private:
+    bool nextContact()
+    {
+        ++m_position;
+        while (m_letter < m_order->letterCount() && (m_letter < 0 || m_position >= m_order->contactCount(m_letter))) {
+            ++m_letter;
+            m_position = 0;
+        }
+        return m_letter < m_order->letterCount();
+    }
+
+    std::shared_ptr<ContactNameOrder> m_order;
+    std::unique_ptr<SqliteCursor> m_rows;
+    int m_letter = -1;
+    int m_position = -1;
+    bool m_reading = false;
+};
+
+}  // namespace
+
+ContactSortKeys SortKeysOf(std::optional<QByteArrayView> lastName, std::optional<QByteArrayView> firstName)
+{
+    const QByteArrayView last = lastName ? trimSpaces(*lastName) : QByteArrayView();
+    const QByteArrayView first = firstName ? trimSpaces(*firstName) : QByteArrayView();
+    const QByteArrayView filed = !last.isEmpty() ? last : !first.isEmpty() ? first : QByteArrayView("#");
+    ContactSortKeys keys;
+    keys.letter = FoldLetterCase(firstCharacter(filed), true);
+    keys.name = FoldLetterCase(!last.isEmpty() ? last : first, true);
+    keys.first = FoldLetterCase(first, true);
+    return keys;
+}
+
+ContactNameOrder::ContactNameOrder(SqliteBackend& file)
+{
+    NativeStatement contacts(file, QStringLiteral("SELECT ContactID, LastName, FirstName FROM Contacts"));
+    QHash<QByteArray, int> letters;
+    while (contacts.next()) {
+        sqlite3_stmt* row = contacts.get();
+        const ContactSortKeys keys = SortKeysOf(cellOf(row, 1), cellOf(row, 2));
+        if (m_keys.size() + size_t(keys.name.size() + keys.first.size()) > std::numeric_limits<quint32>::max())
+            throw DataError(DataErrors::Store, QStringLiteral("The contacts' names are too many to sort in memory."));
+        Contact contact{sqlite3_column_int64(row, 0), quint32(m_keys.size()), 0, 0};
+        m_keys.append(keys.name.constData(), size_t(keys.name.size()));
+        contact.first = quint32(m_keys.size());
+        m_keys.append(keys.first.constData(), size_t(keys.first.size()));
+        contact.end = quint32(m_keys.size());
+        auto found = letters.constFind(keys.letter);
+        if (found == letters.constEnd()) {
+            found = letters.insert(keys.letter, int(m_letters.size()));
+            m_letters.push_back(Letter{keys.letter, {}, false});
+        }
+        m_letters[size_t(*found)].contacts.push_back(contact);
+    }
+    std::sort(m_letters.begin(), m_letters.end(), [](const Letter& a, const Letter& b) { return a.text < b.text; });
+}
+
+qint64 ContactNameOrder::contactAt(int letter, int position)
+{
+    Letter& filed = m_letters[size_t(letter)];
+    if (!filed.sorted) {
+        const std::string_view keys(m_keys);
+        std::sort(filed.contacts.begin(), filed.contacts.end(), [keys](const Contact& a, const Contact& b) {
+            const int byName = keys.substr(a.name, a.first - a.name).compare(keys.substr(b.name, b.first - b.name));
+            if (byName != 0)
+                return byName < 0;
+            const int byFirst = keys.substr(a.first, a.end - a.first).compare(keys.substr(b.first, b.end - b.first));
+            if (byFirst != 0)
+                return byFirst < 0;
+            return a.id < b.id;
+        });
+        filed.sorted = true;
+    }
+    return filed.contacts[size_t(position)].id;
+}
+
+std::optional<Backend::ShapeCursors> NameOrderedShape(SqliteBackend& file, const QString& parentSql,
+                                                      const QString& childSql)
+{
+    const auto parent = wholeQueryName(parentSql);
+    const auto child = wholeQueryName(childSql);
+    if (!parent || !child)
+        return std::nullopt;
+    const auto queries = std::find_if(reportQueries().begin(), reportQueries().end(), [&](const ReportQueries& q) {
+        return q.parent.compare(*parent, Qt::CaseInsensitive) == 0 && q.child.compare(*child, Qt::CaseInsensitive) == 0;
+    });
+    if (queries == reportQueries().end() || !isProgramsOwn(file, queries->parent) ||
+        !isProgramsOwn(file, queries->child))
+        return std::nullopt;
+
+    auto parentColumns = std::make_unique<SqliteCursor>(file, QStringLiteral("SELECT * FROM ") + queries->parent);
+    auto childColumns = std::make_unique<SqliteCursor>(file, QStringLiteral("SELECT * FROM ") + queries->child);
+    auto contactRows = std::make_unique<SqliteCursor>(file, queries->contactRows);
+    if (!sameColumns(*childColumns, *contactRows))
+        return std::nullopt;
+    std::unique_ptr<NativeStatement> callProbe;
+    if (queries->onlyContactsWithCalls)
+        callProbe = std::make_unique<NativeStatement>(file, QStringLiteral("SELECT 1 FROM Calls WHERE ContactID = ?"));
+
+    auto order = std::make_shared<ContactNameOrder>(file);
+    Backend::ShapeCursors cursors;
+    cursors.parent = std::make_unique<LettersCursor>(order, std::move(parentColumns), std::move(callProbe));
+    cursors.child = std::make_unique<ContactRowsCursor>(order, std::move(contactRows));
+    return cursors;
+}

@@ -1,0 +1,79 @@
+#include "SqliteCursor.h"
+
+#include <sqlite3.h>
+#include <cstdio>
+
+namespace {
+
+QString columnText(sqlite3_stmt* statement, const char* (*read)(sqlite3_stmt*, int), int column)
+{
+    const char* text = read(statement, column);
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+}  // namespace
+
+SqliteCursor::SqliteCursor(SqliteBackend& backend, const QString& sql, const QVariantList& binds)
+    : m_statement(backend, sql, binds), m_st(m_statement.get())
+{}
+
+int SqliteCursor::columnCount() const
+{
+    return sqlite3_column_count(m_st);
+}
+
+RowCursor::ColumnInfo SqliteCursor::columnInfo(int column) const
+{
+    ColumnInfo info;
+    info.name = columnText(m_st, sqlite3_column_name, column);
+    info.kind = KindOfDeclaredType(columnText(m_st, sqlite3_column_decltype, column));
+    info.originTable = columnText(m_st, sqlite3_column_table_name, column);
+    info.originColumn = columnText(m_st, sqlite3_column_origin_name, column);
+    return info;
+}
+
+RowCursor::CellType SqliteCursor::type(int column) const
+{
+    switch (sqlite3_column_type(m_st, column)) {
+        case SQLITE_NULL:
+            return CellType::Null;
+        case SQLITE_INTEGER:
+            return CellType::Integer;
+        case SQLITE_FLOAT:
+            return CellType::Real;
+        case SQLITE_BLOB:
+            return CellType::Blob;
+        default:
+            return CellType::Text;
+    }
+}
+
+QByteArrayView SqliteCursor::bytes(int column) const
+{
+    switch (sqlite3_column_type(m_st, column)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER: {
+            const int size = std::snprintf(m_digits, sizeof m_digits, "%lld",
+                                           static_cast<long long>(sqlite3_column_int64(m_st, column)));
+            return QByteArrayView(m_digits, size);
+        }
+        case SQLITE_FLOAT:
+            // 17 digits read back to the very same double: the optimistic update compares it.
+            m_real = QByteArray::number(sqlite3_column_double(m_st, column), 'g', 17);
+            return m_real;
+        case SQLITE_BLOB: {
+            const void* data = sqlite3_column_blob(m_st, column);
+            return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_st, column));
+        }
+        default: {
+            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_st, column));
+            return QByteArrayView(data, sqlite3_column_bytes(m_st, column));
+        }
+    }
+}
+
+qint64 SqliteCursor::integer(int column) const
+{
+    return sqlite3_column_int64(m_st, column);
+}
