@@ -232,7 +232,7 @@ void Recordset::load(const std::shared_ptr<RowStore>& store)
     reader.setColumns(loaded.columns);
     reader.hasRowid = loaded.hasRowid;
     while (cursor->next())
-        reader.appendLoaded(reader.encode(*cursor, first, loaded.hasRowid));
+        reader.appendRead(*cursor, first, loaded.hasRowid);
 
     store->setColumns(std::move(loaded.columns));
     store->baseTable = loaded.baseTable;
@@ -335,7 +335,7 @@ bool Recordset::fetchMore(int rows)
             m_stepping.reset();
             return true;
         }
-        m_store->appendLoaded(m_store->encode(*m_stepping, 0, false));
+        m_store->appendRead(*m_stepping, 0, false);
     }
     return false;
 }

@@ -28,4 +28,14 @@ public:
     virtual CellType type(int column) const = 0;
     virtual QByteArrayView bytes(int column) const = 0;
     virtual qint64 integer(int column) const = 0;
+    // type() and bytes() in one step.
+    virtual QByteArrayView cell(int column, CellType* cellType) const
+    {
+        *cellType = type(column);
+        return bytes(column);
+    }
+    // Around reading every cell of the current row: a store may take its lock once for all of them
+    // instead of once a cell.
+    virtual void beginRow() const {}
+    virtual void endRow() const {}
 };

@@ -135,16 +135,23 @@ QString RowStore::text(int row, int column) const
     return QString::fromUtf8(view.data, view.size);
 }
 
-QByteArray RowStore::encode(const RowCursor& cursor, int firstColumn, bool withRowid)
+void RowStore::encodeInto(const RowCursor& cursor, int firstColumn, bool withRowid)
 {
+    struct Reading {
+        const RowCursor& cursor;
+        explicit Reading(const RowCursor& c) : cursor(c) { cursor.beginRow(); }
+        ~Reading() { cursor.endRow(); }
+    } reading(cursor);
     m_buffer.clear();
     if (withRowid)
         putRowid(m_buffer, cursor.integer(0));
     const int count = int(columns.size());
     for (int i = 0; i < count; ++i) {
         const int column = firstColumn + i;
+        RowCursor::CellType type = RowCursor::CellType::Null;
+        const QByteArrayView bytes = cursor.cell(column, &type);
         Cell cell = Text;
-        switch (cursor.type(column)) {
+        switch (type) {
             case RowCursor::CellType::Null:
                 putCell(m_buffer, Null, nullptr, 0);
                 continue;
@@ -160,9 +167,13 @@ QByteArray RowStore::encode(const RowCursor& cursor, int firstColumn, bool withR
             case RowCursor::CellType::Text:
                 break;
         }
-        const QByteArrayView bytes = cursor.bytes(column);
         putCell(m_buffer, cell, bytes.data(), int(bytes.size()));
     }
+}
+
+QByteArray RowStore::encode(const RowCursor& cursor, int firstColumn, bool withRowid)
+{
+    encodeInto(cursor, firstColumn, withRowid);
     return QByteArray(m_buffer.data(), qsizetype(m_buffer.size()));
 }
 
@@ -280,8 +291,19 @@ int RowStore::append(const QByteArray& row)
 
 void RowStore::appendLoaded(const QByteArray& row)
 {
-    const int index = size();
-    m_rows.push_back(place(row.constData(), size_t(row.size())));
+    placeLoaded(row.constData(), size_t(row.size()));
+}
+
+void RowStore::appendRead(const RowCursor& cursor, int firstColumn, bool withRowid)
+{
+    encodeInto(cursor, firstColumn, withRowid);
+    placeLoaded(m_buffer.data(), m_buffer.size());
+}
+
+void RowStore::placeLoaded(const char* row, size_t size)
+{
+    const int index = this->size();
+    m_rows.push_back(place(row, size));
     for (KeyIndex& keys : m_indexes)
         indexInsert(keys, m_rows.back(), index);
 }

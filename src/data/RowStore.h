@@ -71,6 +71,8 @@ public:
     int append(const QByteArray& row);
     // A row read in a later step of the same load: no listener is told (nothing shows it yet).
     void appendLoaded(const QByteArray& row);
+    // The same for the cursor's current row, encoded straight into the store.
+    void appendRead(const RowCursor& cursor, int firstColumn, bool withRowid);
     void replace(int index, const QByteArray& row);
     void remove(int index);
     // Takes the rows of a load; the byte arrays are released as they are packed.
@@ -114,5 +116,7 @@ private:
     qint64 m_blockBytes = 0;  // held by all blocks
     qint64 m_deadBytes = 0;   // of replaced and removed rows, still in their blocks
     mutable std::vector<KeyIndex> m_indexes;
+    void encodeInto(const RowCursor& cursor, int firstColumn, bool withRowid);  // into m_buffer
+    void placeLoaded(const char* row, size_t size);
     std::string m_buffer;
 };

@@ -73,7 +73,50 @@ QByteArrayView SqliteCursor::bytes(int column) const
     }
 }
 
+// One call on the statement, the rest on its value: a third of the locking of type() and bytes().
+QByteArrayView SqliteCursor::cell(int column, CellType* cellType) const
+{
+    sqlite3_value* value = sqlite3_column_value(m_st, column);
+    switch (sqlite3_value_type(value)) {
+        case SQLITE_NULL:
+            *cellType = CellType::Null;
+            return {};
+        case SQLITE_INTEGER: {
+            *cellType = CellType::Integer;
+            const int size =
+                std::snprintf(m_digits, sizeof m_digits, "%lld", static_cast<long long>(sqlite3_value_int64(value)));
+            return QByteArrayView(m_digits, size);
+        }
+        case SQLITE_FLOAT:
+            *cellType = CellType::Real;
+            m_real = QByteArray::number(sqlite3_value_double(value), 'g', 17);
+            return m_real;
+        case SQLITE_BLOB: {
+            *cellType = CellType::Blob;
+            const void* data = sqlite3_value_blob(value);
+            return QByteArrayView(static_cast<const char*>(data), sqlite3_value_bytes(value));
+        }
+        default: {
+            *cellType = CellType::Text;
+            const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+            return QByteArrayView(data, sqlite3_value_bytes(value));
+        }
+    }
+}
+
 qint64 SqliteCursor::integer(int column) const
 {
     return sqlite3_column_int64(m_st, column);
+}
+
+// The connection's own (recursive) lock: each call reading a cell takes it again at a fraction of
+// the cost of taking it afresh.
+void SqliteCursor::beginRow() const
+{
+    sqlite3_mutex_enter(sqlite3_db_mutex(sqlite3_db_handle(m_st)));
+}
+
+void SqliteCursor::endRow() const
+{
+    sqlite3_mutex_leave(sqlite3_db_mutex(sqlite3_db_handle(m_st)));
 }

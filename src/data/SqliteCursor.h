@@ -14,6 +14,9 @@ public:
     CellType type(int column) const override;
     QByteArrayView bytes(int column) const override;
     qint64 integer(int column) const override;
+    QByteArrayView cell(int column, CellType* cellType) const override;
+    void beginRow() const override;
+    void endRow() const override;
     // For reading the statement again with other values: reset it and bind them.
     sqlite3_stmt* statement() const { return m_st; }
 
