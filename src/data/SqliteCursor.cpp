@@ -11,6 +11,22 @@ QString columnText(sqlite3_stmt* statement, const char* (*read)(sqlite3_stmt*, i
     return text ? QString::fromUtf8(text) : QString();
 }
 
+RowCursor::CellType cellTypeOf(int sqliteType)
+{
+    switch (sqliteType) {
+        case SQLITE_NULL:
+            return RowCursor::CellType::Null;
+        case SQLITE_INTEGER:
+            return RowCursor::CellType::Integer;
+        case SQLITE_FLOAT:
+            return RowCursor::CellType::Real;
+        case SQLITE_BLOB:
+            return RowCursor::CellType::Blob;
+        default:
+            return RowCursor::CellType::Text;
+    }
+}
+
 }  // namespace
 
 SqliteCursor::SqliteCursor(SqliteBackend& backend, const QString& sql, const QVariantList& binds)
@@ -34,74 +50,41 @@ RowCursor::ColumnInfo SqliteCursor::columnInfo(int column) const
 
 RowCursor::CellType SqliteCursor::type(int column) const
 {
-    switch (sqlite3_column_type(m_st, column)) {
-        case SQLITE_NULL:
-            return CellType::Null;
-        case SQLITE_INTEGER:
-            return CellType::Integer;
-        case SQLITE_FLOAT:
-            return CellType::Real;
-        case SQLITE_BLOB:
-            return CellType::Blob;
-        default:
-            return CellType::Text;
-    }
+    return cellTypeOf(sqlite3_column_type(m_st, column));
 }
 
 QByteArrayView SqliteCursor::bytes(int column) const
 {
-    switch (sqlite3_column_type(m_st, column)) {
-        case SQLITE_NULL:
-            return {};
-        case SQLITE_INTEGER: {
-            const int size = std::snprintf(m_digits, sizeof m_digits, "%lld",
-                                           static_cast<long long>(sqlite3_column_int64(m_st, column)));
-            return QByteArrayView(m_digits, size);
-        }
-        case SQLITE_FLOAT:
-            // 17 digits read back to the very same double: the optimistic update compares it.
-            m_real = QByteArray::number(sqlite3_column_double(m_st, column), 'g', 17);
-            return m_real;
-        case SQLITE_BLOB: {
-            const void* data = sqlite3_column_blob(m_st, column);
-            return QByteArrayView(static_cast<const char*>(data), sqlite3_column_bytes(m_st, column));
-        }
-        default: {
-            const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_st, column));
-            return QByteArrayView(data, sqlite3_column_bytes(m_st, column));
-        }
-    }
+    CellType cellType;
+    return cell(column, &cellType);
 }
 
 // One call on the statement, the rest on its value: a third of the locking of type() and bytes().
 QByteArrayView SqliteCursor::cell(int column, CellType* cellType) const
 {
     sqlite3_value* value = sqlite3_column_value(m_st, column);
-    switch (sqlite3_value_type(value)) {
-        case SQLITE_NULL:
-            *cellType = CellType::Null;
+    *cellType = cellTypeOf(sqlite3_value_type(value));
+    switch (*cellType) {
+        case CellType::Null:
             return {};
-        case SQLITE_INTEGER: {
-            *cellType = CellType::Integer;
+        case CellType::Integer: {
             const int size =
                 std::snprintf(m_digits, sizeof m_digits, "%lld", static_cast<long long>(sqlite3_value_int64(value)));
             return QByteArrayView(m_digits, size);
         }
-        case SQLITE_FLOAT:
-            *cellType = CellType::Real;
+        case CellType::Real:
+            // 17 digits read back to the very same double: the optimistic update compares it.
             m_real = QByteArray::number(sqlite3_value_double(value), 'g', 17);
             return m_real;
-        case SQLITE_BLOB: {
-            *cellType = CellType::Blob;
+        case CellType::Blob: {
             const void* data = sqlite3_value_blob(value);
             return QByteArrayView(static_cast<const char*>(data), sqlite3_value_bytes(value));
         }
-        default: {
-            *cellType = CellType::Text;
-            const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
-            return QByteArrayView(data, sqlite3_value_bytes(value));
-        }
+        case CellType::Text:
+            break;
     }
+    const auto* data = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return QByteArrayView(data, sqlite3_value_bytes(value));
 }
 
 qint64 SqliteCursor::integer(int column) const
