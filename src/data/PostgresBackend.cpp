@@ -355,6 +355,12 @@ void PostgresBackend::openDatabase(QSqlDatabase& db, const QString& uri)
                     QStringLiteral("The database server '%1' cannot be reached: %2").arg(where, text));
 }
 
+bool PostgresBackend::isSessionAlive(const QSqlDatabase& db)
+{
+    PGconn* conn = handleOf(db);
+    return conn && PQstatus(conn) == CONNECTION_OK;
+}
+
 // Connections of the process that were closed recently, kept open for the next one on the same
 // server: the program opens a connection for each record set it reopens (the call log at every
 // change of contact), and a server's login costs many times a file's open.
@@ -389,9 +395,7 @@ int PostgresBackend::idleCount()
 void PostgresBackend::logIn(const QString& uri)
 {
     openDatabase(m_db, uri);
-    const QVariant handle = m_db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
-        m_conn = *static_cast<PGconn* const*>(handle.constData());
+    m_conn = handleOf(m_db);
     if (!m_conn)
         throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
     ownSessions().insert(PQbackendPID(m_conn));

@@ -57,6 +57,8 @@ public:
     static Address parseAddress(const QString& uri);
     // Opens `db` (a QPSQL database of the caller) on the address; throws DataError with the reason.
     static void openDatabase(QSqlDatabase& db, const QString& uri);
+    // Whether `db` is open on a session the server has not ended (as far as its socket has told).
+    static bool isSessionAlive(const QSqlDatabase& db);
 
 protected:
     DataError queryError(const QSqlQuery& query, const QString& sql, const QVariantList& binds) override;

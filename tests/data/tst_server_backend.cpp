@@ -4,6 +4,7 @@
 #include "DataTestSupport.h"
 #include "data/ExternalChanges.h"
 #include "data/Recordset.h"
+#include "data/ServerListener.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -66,6 +67,7 @@ private slots:
     void copyKeepsKeysAndRefusesASecondSchema();
     void otherUsersChangesAnnounced();
     void connectionsReusedUnlessTheServerEndedThem();
+    void listeningResumesAfterTheServerEndsIt();
 
 private:
     QTemporaryDir m_dir;
@@ -219,6 +221,30 @@ void TestServerBackend::connectionsReusedUnlessTheServerEndedThem()
     QVERIFY(pidOf(fresh) != pid);
     QCOMPARE(openRows(fresh, "SELECT count(*) FROM Contacts")->field(0).toInt(),
              plainScalar(m_server, "SELECT count(*) FROM Contacts").toInt());
+}
+
+// The server ends the listening session (a restart, an administrator): the program listens again,
+// tells the windows to read what they missed, and hears other users' changes as before.
+void TestServerBackend::listeningResumesAfterTheServerEndsIt()
+{
+    ServerListener::setCheckInterval(100);
+    ConnectionPtr mine = openStore(m_server);  // the first connection starts the listener
+    const auto listener = [&] {
+        return plainScalar(m_server,
+                           "SELECT coalesce(max(pid), 0) FROM pg_stat_activity WHERE datname = current_database() "
+                           "AND query ILIKE 'LISTEN%'")
+            .toLongLong();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listener() > 0, 10000);
+    const qlonglong ended = listener();
+    QSignalSpy announced(ExternalChanges::instance(), &ExternalChanges::contactsChanged);
+    plainRows(m_server, "SELECT pg_terminate_backend(?)", {ended});
+    QVERIFY(announced.wait(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(listener() > 0 && listener() != ended, 10000);
+
+    announced.clear();
+    plainRows(m_server, "UPDATE Contacts SET Notes = 'heard' WHERE ContactID = (SELECT max(ContactID) FROM Contacts)");
+    QVERIFY(announced.wait(10000));
 }
 
 QTEST_GUILESS_MAIN(TestServerBackend)
