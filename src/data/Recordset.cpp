@@ -128,11 +128,18 @@ int Recordset::requireName(const QString& name) const
     return position;
 }
 
-void Recordset::prepareOpen(const QString& source, ConnectionPtr connection, CursorType cursor, LockType lock)
+namespace {
+void requireOpenConnection(const ConnectionPtr& connection)
 {
     if (!connection || !connection->isOpen())
         throw DataError(DataErrors::NotOpen,
                         QStringLiteral("The connection is closed; a record set needs an open connection."));
+}
+}  // namespace
+
+void Recordset::prepareOpen(const QString& source, ConnectionPtr connection, CursorType cursor, LockType lock)
+{
+    requireOpenConnection(connection);
     if (m_open)
         close();
     if (m_store->users.size() > 1)
@@ -291,8 +298,7 @@ void Recordset::close()
 
 void Recordset::openInSteps(const QString& source, ConnectionPtr connection, int rows)
 {
-    if (!connection || !connection->isOpen())
-        prepareOpen(source, std::move(connection), adOpenStatic, adLockReadOnly);  // says why it cannot
+    requireOpenConnection(connection);
     Backend& backend = connection->backend();
     const auto table = JetSql::tableNameOf(source);
     std::unique_ptr<RowCursor> statement = backend.query(

@@ -60,16 +60,21 @@ void RowStore::setColumns(std::vector<Column> newColumns)
     }
 }
 
-void RowStore::clear()
+void RowStore::dropRows()
 {
     m_rows.clear();
-    m_rows.shrink_to_fit();
     m_blocks.clear();
     m_blockFree = 0;
     m_blockEnd = nullptr;
     m_blockBytes = 0;
     m_deadBytes = 0;
     dropIndexes();
+}
+
+void RowStore::clear()
+{
+    dropRows();
+    m_rows.shrink_to_fit();
     columns.clear();
     positionOf.clear();
     baseTable.clear();
@@ -343,13 +348,7 @@ void RowStore::remove(int index)
 
 void RowStore::setRows(std::vector<QByteArray> rows)
 {
-    m_rows.clear();
-    m_blocks.clear();
-    m_blockFree = 0;
-    m_blockEnd = nullptr;
-    m_blockBytes = 0;
-    m_deadBytes = 0;
-    dropIndexes();
+    dropRows();
     size_t total = 0;
     for (const QByteArray& row : rows)
         total += size_t(row.size());
@@ -382,13 +381,7 @@ void RowStore::takeRows(RowStore& from)
     m_blockEnd = from.m_blockEnd;
     m_blockBytes = from.m_blockBytes;
     m_deadBytes = from.m_deadBytes;
-    from.m_rows.clear();
-    from.m_blocks.clear();
-    from.m_blockFree = 0;
-    from.m_blockEnd = nullptr;
-    from.m_blockBytes = 0;
-    from.m_deadBytes = 0;
-    from.dropIndexes();
+    from.dropRows();
 }
 
 qint64 RowStore::memoryUsage() const

@@ -104,6 +104,7 @@ private:
     size_t rowSize(const char* row) const;
     void compactIfWasteful();
     void dropIndexes() const;
+    void dropRows();  // every row and block, the indexes with them
     // The row's integer in the column; false for null, and `usable` false for anything but an integer.
     bool integerKey(const char* row, int column, qint64* key, bool* usable) const;
     void indexInsert(KeyIndex& index, const char* row, int position);
