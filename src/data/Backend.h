@@ -31,6 +31,9 @@ public:
     virtual QString translate(const QString& jetSql) = 0;
     // A statement of the data layer with bound values; its rows.
     virtual std::unique_ptr<RowCursor> query(const QString& sql, const QVariantList& binds = {}) = 0;
+    // The same rows for reading a few at a time (a long report): a store may then keep only some of
+    // them in memory at once.
+    virtual std::unique_ptr<RowCursor> queryInSteps(const QString& sql) { return query(sql); }
     // A statement that changes rows: how many it changed.
     virtual int execute(const QString& sql, const QVariantList& binds = {}) = 0;
     // Inserts one row; the key the store gave it. `columns` quoted, one ? per column in `binds`.

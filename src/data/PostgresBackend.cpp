@@ -14,6 +14,7 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -194,6 +195,7 @@ public:
 
     bool next() override { return ++m_row < m_rows; }
     int columnCount() const override { return m_columns; }
+    int rowsHeld() const { return m_rows; }
     ColumnInfo columnInfo(int column) const override
     {
         ColumnInfo info;
@@ -250,8 +252,18 @@ public:
         return std::atoll(value);
     }
 
-private:
+protected:
+    // The next batch of the same statement's rows, read from its first row.
+    void replaceResult(PGresult* result)
+    {
+        PQclear(m_result);
+        m_result = result;
+        m_rows = PQntuples(result);
+        m_row = -1;
+    }
     PostgresBackend& m_backend;
+
+private:
     PGresult* m_result;
     int m_row = -1;
     int m_rows = 0;
@@ -577,6 +589,67 @@ PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
 std::unique_ptr<RowCursor> PostgresBackend::query(const QString& sql, const QVariantList& binds)
 {
     return std::make_unique<PgCursor>(*this, run(sql, binds));
+}
+
+// A server cursor WITH HOLD outlives the implicit transaction that declared it, so the connection
+// stays free for other statements between batches. Batches start small (the first page wants few
+// rows) and grow, so that a long read takes few round trips.
+class PgBatchCursor : public PgCursor {
+public:
+    PgBatchCursor(PostgresBackend& backend, const QString& name)
+        : PgCursor(backend, backend.run(fetchText(name, kFirstBatch), {})), m_name(name)
+    {
+        if (rowsHeld() < kFirstBatch)
+            release();
+    }
+    ~PgBatchCursor() override { release(); }
+
+    bool next() override
+    {
+        while (!PgCursor::next()) {
+            if (m_done)
+                return false;
+            m_batch = std::min(m_batch * 4, kLargestBatch);
+            replaceResult(m_backend.run(fetchText(m_name, m_batch), {}));
+            if (rowsHeld() < m_batch)
+                release();
+            if (rowsHeld() == 0)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kFirstBatch = 256;
+    static constexpr int kLargestBatch = 16384;
+
+    static QString fetchText(const QString& name, int rows)
+    {
+        return QStringLiteral("FETCH FORWARD %1 FROM %2").arg(rows).arg(name);
+    }
+    // The server's rows go as soon as the last one is here; a failure to close is the session's end.
+    void release()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        try {
+            m_backend.run(QStringLiteral("CLOSE ") + m_name, {});
+        } catch (const DataError&) {
+        }
+    }
+
+    QString m_name;
+    int m_batch = kFirstBatch;
+    bool m_done = false;
+};
+
+std::unique_ptr<RowCursor> PostgresBackend::queryInSteps(const QString& sql)
+{
+    static std::atomic<int> serial{0};
+    const QString name = QStringLiteral("telvarin_steps_%1").arg(++serial);
+    ResultHolder declared(run(QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql), {}));
+    return std::make_unique<PgBatchCursor>(*this, name);
 }
 
 int PostgresBackend::execute(const QString& sql, const QVariantList& binds)

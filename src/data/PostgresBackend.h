@@ -23,6 +23,8 @@ public:
     void close() override;
     QString translate(const QString& jetSql) override;
     std::unique_ptr<RowCursor> query(const QString& sql, const QVariantList& binds = {}) override;
+    // Through a cursor of the server's, fetched in batches: the client holds one batch at a time.
+    std::unique_ptr<RowCursor> queryInSteps(const QString& sql) override;
     int execute(const QString& sql, const QVariantList& binds = {}) override;
     qint64 insertRow(const QString& table, const QStringList& columns, const QVariantList& binds) override;
     std::optional<QString> realTable(const QString& name) override;
@@ -71,6 +73,7 @@ private:
         QHash<int, QString> columnAt;  // attribute number → name
     };
     friend class PgCursor;
+    friend class PgBatchCursor;
     struct Idle;
     static std::vector<Idle>& idle();
     // Opens the session on m_db, takes libpq's handle and prepares the session for our statements.

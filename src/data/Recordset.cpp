@@ -301,7 +301,7 @@ void Recordset::openInSteps(const QString& source, ConnectionPtr connection, int
     requireOpenConnection(connection);
     Backend& backend = connection->backend();
     const auto table = JetSql::tableNameOf(source);
-    std::unique_ptr<RowCursor> statement = backend.query(
+    std::unique_ptr<RowCursor> statement = backend.queryInSteps(
         table ? QStringLiteral("SELECT * FROM ") + JetSql::quoteName(backend.realTable(*table).value_or(*table))
               : backend.translate(source));
     openInSteps(source, std::move(connection), std::move(statement), rows);

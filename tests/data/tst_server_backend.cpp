@@ -68,6 +68,8 @@ private slots:
     void otherUsersChangesAnnounced();
     void connectionsReusedUnlessTheServerEndedThem();
     void listeningResumesAfterTheServerEndsIt();
+    void longReadsInBatches_data();
+    void longReadsInBatches();
 
 private:
     QTemporaryDir m_dir;
@@ -245,6 +247,46 @@ void TestServerBackend::listeningResumesAfterTheServerEndsIt()
     announced.clear();
     plainRows(m_server, "UPDATE Contacts SET Notes = 'heard' WHERE ContactID = (SELECT max(ContactID) FROM Contacts)");
     QVERIFY(announced.wait(10000));
+}
+
+void TestServerBackend::longReadsInBatches_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("heldOnServer");  // rows still waited on the server after the first steps
+    QTest::newRow("none") << 0 << 10 << false;
+    QTest::newRow("one short of the first batch") << 255 << 10 << false;
+    QTest::newRow("the first batch exactly") << 256 << 100 << true;
+    QTest::newRow("one more than the first batch") << 257 << 256 << false;
+    QTest::newRow("across growing batches") << 6000 << 997 << true;
+}
+
+// A long read in steps comes in batches of a server cursor: every row once and in order across the
+// batches' edges, the connection free for other statements meanwhile, the cursor gone at the end.
+void TestServerBackend::longReadsInBatches()
+{
+    QFETCH(int, rows);
+    QFETCH(int, step);
+    QFETCH(bool, heldOnServer);
+    ConnectionPtr connection = openStore(m_server);
+    const auto cursorsOpen = [&] {
+        return openRows(connection, "SELECT count(*) FROM pg_cursors WHERE name LIKE 'telvarin_steps%'")
+            ->field(0)
+            .toInt();
+    };
+    Recordset numbers;
+    numbers.openInSteps(QString("SELECT n FROM generate_series(1, %1) AS n ORDER BY n").arg(rows), connection, step);
+    bool held = false;
+    while (!numbers.fetchMore(step)) {
+        const int open = cursorsOpen();  // another statement between two batches
+        QVERIFY(open <= 1);
+        held = held || open == 1;
+    }
+    QCOMPARE(held, heldOnServer);
+    QCOMPARE(numbers.rowCountInStore(), rows);
+    for (int i = 0; i < rows; ++i)
+        QCOMPARE(numbers.textAt(i, 0), QString::number(i + 1));
+    QCOMPARE(cursorsOpen(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestServerBackend)
