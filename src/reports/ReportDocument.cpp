@@ -177,7 +177,13 @@ int ReportDocument::bandHeight(int section, int row) const
         if (text.isEmpty())
             continue;
         const FieldFont& font = m_growingFonts[section][g];
-        const int lines = countLines(text, font.font, font.metrics, element);
+        auto known = font.linesOf.constFind(text);
+        if (known == font.linesOf.constEnd()) {
+            if (font.linesOf.size() >= 4096)  // a field of texts that rarely repeat: start afresh
+                font.linesOf.clear();
+            known = font.linesOf.insert(text, countLines(text, font.font, font.metrics, element));
+        }
+        const int lines = *known;
         // The box holds its first line; every further line makes it (and the band) one line taller.
         const qreal extra = (lines - 1) * font.metrics.lineSpacing();
         const int below = std::max(0, band.height - (element.top + element.height));

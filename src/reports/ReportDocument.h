@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageSize>
 #include <QSize>
 #include <QString>
@@ -129,6 +130,9 @@ private:
     struct FieldFont {
         QFont font;
         QFontMetricsF metrics;
+        // Lines of texts measured in this field: dates, times and subjects come back row after row,
+        // and measuring a text costs more than the rest of laying out its row.
+        mutable QHash<QString, int> linesOf;
     };
     std::vector<std::vector<int>> m_growing;  // [section] text boxes: each grows when its text needs more lines
     std::vector<std::vector<FieldFont>> m_growingFonts;  // the fonts of m_growing's fields
