@@ -147,7 +147,7 @@ void ReportDocument::bind()
                 m_growing[s].push_back(static_cast<int>(e));
                 // Every field of every row is measured: its font is made once.
                 const QFont font = fontFor(element);
-                m_growingFonts[s].push_back({font, QFontMetricsF(font)});
+                m_growingFonts[s].push_back({font, QFontMetricsF(font), {}});
             }
             m_columns[s].push_back(column);
         }
