@@ -56,7 +56,9 @@ int main(int argc, char** argv)
         sqlite3* db = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
         int rows = 0;
-        stepAll(db, "SELECT count(*) FROM Calls", &rows);  // warm both sides' cache alike
+        // Both tables read once, so that both sides find every page in the cache.
+        stepAll(db, "SELECT count(LastName), count(FirstName) FROM Contacts", &rows);
+        stepAll(db, "SELECT count(Subject), count(Notes) FROM Calls", &rows);
 
         QElapsedTimer timer;
         timer.start();
