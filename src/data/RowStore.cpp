@@ -294,21 +294,11 @@ int RowStore::append(const QByteArray& row)
     return index;
 }
 
-void RowStore::appendLoaded(const QByteArray& row)
-{
-    placeLoaded(row.constData(), size_t(row.size()));
-}
-
 void RowStore::appendRead(const RowCursor& cursor, int firstColumn, bool withRowid)
 {
     encodeInto(cursor, firstColumn, withRowid);
-    placeLoaded(m_buffer.data(), m_buffer.size());
-}
-
-void RowStore::placeLoaded(const char* row, size_t size)
-{
-    const int index = this->size();
-    m_rows.push_back(place(row, size));
+    const int index = size();
+    m_rows.push_back(place(m_buffer.data(), m_buffer.size()));
     for (KeyIndex& keys : m_indexes)
         indexInsert(keys, m_rows.back(), index);
 }

@@ -69,15 +69,14 @@ public:
     QByteArray encodeValues(qint64 rowid, const std::vector<QVariant>& values) const;
 
     int append(const QByteArray& row);
-    // A row read in a later step of the same load: no listener is told (nothing shows it yet).
-    void appendLoaded(const QByteArray& row);
-    // The same for the cursor's current row, encoded straight into the store.
+    // The cursor's current row, read in a step of a load and encoded straight into the store: no
+    // listener is told (nothing shows it yet).
     void appendRead(const RowCursor& cursor, int firstColumn, bool withRowid);
     void replace(int index, const QByteArray& row);
     void remove(int index);
     // Takes the rows of a load; the byte arrays are released as they are packed.
     void setRows(std::vector<QByteArray> rows);
-    // Takes the rows another store packed (a load reads into a store of its own, appendLoaded),
+    // Takes the rows another store packed (a load reads into a store of its own, appendRead),
     // leaving that one empty.
     void takeRows(RowStore& from);
     // Bytes held by the rows (blocks, the row list and key indexes), for the benchmarks.
@@ -118,6 +117,5 @@ private:
     qint64 m_deadBytes = 0;   // of replaced and removed rows, still in their blocks
     mutable std::vector<KeyIndex> m_indexes;
     void encodeInto(const RowCursor& cursor, int firstColumn, bool withRowid);  // into m_buffer
-    void placeLoaded(const char* row, size_t size);
     std::string m_buffer;
 };
