@@ -69,7 +69,7 @@ struct ReportQueries {
     QString parent;
     QString child;
     bool onlyContactsWithCalls;  // the parent lists the letters of contacts that have calls
-    QString contactRows;         // ?1 the letter, ?2 the contact's key
+    QString contactRows;         // ?1 a JSON array of contacts' keys, ?2 their letter: their rows in that order
 };
 
 const std::vector<ReportQueries>& reportQueries()
@@ -78,15 +78,17 @@ const std::vector<ReportQueries>& reportQueries()
         const QString name = Schema::ListedNameExpression(QStringLiteral("c"));
         return std::vector<ReportQueries>{
             {QStringLiteral("qryRep1A"), QStringLiteral("qryRep1B"), false,
-             QStringLiteral("SELECT ?1 AS FirstLetter, %1 AS fld01, c.CompanyName AS CompanyName, c.Title AS Title, "
+             QStringLiteral("SELECT ?2 AS FirstLetter, %1 AS fld01, c.CompanyName AS CompanyName, c.Title AS Title, "
                             "c.WorkPhone AS WorkPhone, c.WorkExtension AS WorkExtension, c.FaxNumber AS FaxNumber, "
-                            "c.ContactID AS ContactID FROM Contacts AS c WHERE c.ContactID = ?2")
+                            "c.ContactID AS ContactID "
+                            "FROM json_each(?1) AS j JOIN Contacts AS c ON c.ContactID = j.value ORDER BY j.key")
                  .arg(name)},
             {QStringLiteral("qryRep2A"), QStringLiteral("qryRep2B"), true,
-             QStringLiteral("SELECT ?1 AS FirstLetter, %1 AS fld01, k.CallDate AS CallDate, k.CallTime AS CallTime, "
+             QStringLiteral("SELECT ?2 AS FirstLetter, %1 AS fld01, k.CallDate AS CallDate, k.CallTime AS CallTime, "
                             "k.Subject AS Subject, k.Notes AS Notes, c.ContactID AS ContactID "
-                            "FROM Calls AS k JOIN Contacts AS c ON c.ContactID = k.ContactID "
-                            "WHERE k.ContactID = ?2 ORDER BY k.CallDate, k.CallTime, k.CallID")
+                            "FROM json_each(?1) AS j JOIN Calls AS k ON k.ContactID = j.value "
+                            "JOIN Contacts AS c ON c.ContactID = k.ContactID "
+                            "ORDER BY j.key, k.CallDate, k.CallTime, k.CallID")
                  .arg(name)},
         };
     }();
@@ -157,7 +159,9 @@ private:
     int m_letter = -1;
 };
 
-// The child query's rows: every contact's own rows, contact after contact in the order.
+// The child query's rows: the contacts' own rows, contact after contact in the order, read for a
+// batch of contacts of one letter at a time. The first batch is small (a first page needs few rows),
+// later ones larger (each batch sorts its rows on its own).
 class ContactRowsCursor : public RowCursor {
 public:
     ContactRowsCursor(std::shared_ptr<ContactNameOrder> order, std::unique_ptr<SqliteCursor> rows)
@@ -169,14 +173,8 @@ public:
         for (;;) {
             if (m_reading && m_rows->next())
                 return true;
-            if (!nextContact())
+            if (!nextBatch())
                 return false;
-            sqlite3_stmt* statement = m_rows->statement();
-            sqlite3_reset(statement);
-            const QByteArray& letter = m_order->letter(m_letter);
-            sqlite3_bind_text(statement, 1, letter.constData(), int(letter.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(statement, 2, m_order->contactAt(m_letter, m_position));
-            m_reading = true;
         }
     }
     int columnCount() const override { return m_rows->columnCount(); }
@@ -184,22 +182,46 @@ public:
     CellType type(int column) const override { return m_rows->type(column); }
     QByteArrayView bytes(int column) const override { return m_rows->bytes(column); }
     qint64 integer(int column) const override { return m_rows->integer(column); }
+    QByteArrayView cell(int column, CellType* cellType) const override { return m_rows->cell(column, cellType); }
+    void beginRow() const override { m_rows->beginRow(); }
+    void endRow() const override { m_rows->endRow(); }
 
 private:
-    bool nextContact()
+    static constexpr int kFirstBatch = 32;
+    static constexpr int kLargestBatch = 2048;
+
+    bool nextBatch()
     {
-        ++m_position;
-        while (m_letter < m_order->letterCount() && (m_letter < 0 || m_position >= m_order->contactCount(m_letter))) {
+        while (m_letter < m_order->letterCount() && m_position >= m_order->contactCount(m_letter)) {
             ++m_letter;
             m_position = 0;
         }
-        return m_letter < m_order->letterCount();
+        if (m_letter >= m_order->letterCount())
+            return false;
+        const int end = std::min(m_order->contactCount(m_letter), m_position + m_batch);
+        m_keys = "[";
+        for (; m_position < end; ++m_position) {
+            m_keys += QByteArray::number(m_order->contactAt(m_letter, m_position));
+            m_keys += ',';
+        }
+        m_keys.back() = ']';
+        m_batch = std::min(m_batch * 4, kLargestBatch);
+
+        sqlite3_stmt* statement = m_rows->statement();
+        sqlite3_reset(statement);
+        sqlite3_bind_text(statement, 1, m_keys.constData(), int(m_keys.size()), SQLITE_STATIC);
+        const QByteArray& letter = m_order->letter(m_letter);
+        sqlite3_bind_text(statement, 2, letter.constData(), int(letter.size()), SQLITE_STATIC);
+        m_reading = true;
+        return true;
     }
 
     std::shared_ptr<ContactNameOrder> m_order;
     std::unique_ptr<SqliteCursor> m_rows;
-    int m_letter = -1;
-    int m_position = -1;
+    QByteArray m_keys;  // the batch's keys as bound, kept while the statement reads them
+    int m_letter = 0;
+    int m_position = 0;  // of the next contact to read within m_letter
+    int m_batch = kFirstBatch;
     bool m_reading = false;
 };
 

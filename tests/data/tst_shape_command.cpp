@@ -304,15 +304,18 @@ void TestShapeCommand::nameOrderedReading_data()
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("changedQuery");  // a query the file holds in other words than the program's
     QTest::addColumn<bool>("readByName");       // whether the store reads it contact by contact
-    QTest::newRow("report 1, one row at a time") << kReport1 << 1 << "" << true;
-    QTest::newRow("report 2, five at a time") << kReport2 << 5 << "" << true;
-    QTest::newRow("report 2, all at once") << kReport2 << 100000 << "" << true;
-    QTest::newRow("report 2, its calls ordered otherwise in the file") << kReport2 << 3 << "qryRep2B" << false;
-    QTest::newRow("report 1, its letters ordered otherwise in the file") << kReport1 << 3 << "qryRep1A" << false;
+    QTest::addColumn<int>("crowd");             // more contacts filed under M, in name order against their keys
+    QTest::newRow("report 1, one row at a time") << kReport1 << 1 << "" << true << 0;
+    QTest::newRow("report 2, five at a time") << kReport2 << 5 << "" << true << 0;
+    QTest::newRow("report 2, all at once") << kReport2 << 100000 << "" << true << 0;
+    QTest::newRow("report 1, a crowded letter") << kReport1 << 50 << "" << true << 3000;
+    QTest::newRow("report 2, a crowded letter") << kReport2 << 333 << "" << true << 3000;
+    QTest::newRow("report 2, its calls ordered otherwise in the file") << kReport2 << 3 << "qryRep2B" << false << 0;
+    QTest::newRow("report 1, its letters ordered otherwise in the file") << kReport1 << 3 << "qryRep1A" << false << 0;
     QTest::newRow("a pair of queries of two reports runs as written")
         << "SHAPE {SELECT * FROM `qryRep1A`} AS cm1 APPEND ({SELECT * FROM `qryRep2B`} AS cm2B RELATE 'FirstLetter' "
            "TO 'FirstLetter') AS cm2B"
-        << 4 << "" << false;
+        << 4 << "" << false << 0;
 }
 
 // Contacts read one by one in the reports' name order give the very rows of the stored queries;
@@ -323,8 +326,21 @@ void TestShapeCommand::nameOrderedReading()
     QFETCH(int, step);
     QFETCH(QString, changedQuery);
     QFETCH(bool, readByName);
+    QFETCH(int, crowd);
     TempDatabase db;
     addAwkwardContacts(db);
+    if (crowd > 0) {
+        // Keys count down as names count up; every third has no call, the others two at the same moment.
+        db.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO Contacts (ContactID, LastName, FirstName) "
+                        "SELECT 100000 - i, 'Miller', printf('%05d', i) FROM n")
+                    .arg(crowd));
+        db.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) "
+                        "SELECT 100000 - (i + 1) / 2, '2025-03-01', '09:00:00', 'crowd ' || i FROM n "
+                        "WHERE (i + 1) / 2 % 3 <> 0")
+                    .arg(crowd * 2));
+    }
     if (!changedQuery.isEmpty()) {
         FILE_BACKEND_ONLY();
         const QString stored = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {changedQuery}).toString();
