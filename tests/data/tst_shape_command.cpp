@@ -333,7 +333,7 @@ void TestShapeCommand::nameOrderedReading()
         // Keys count down as names count up; every third has no call, the others two at the same moment.
         db.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                         "INSERT INTO Contacts (ContactID, LastName, FirstName) "
-                        "SELECT 100000 - i, 'Miller', printf('%05d', i) FROM n")
+                        "SELECT 100000 - i, 'Miller', 'F' || (10000 + i) FROM n")
                     .arg(crowd));
         db.exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                         "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) "
