@@ -478,6 +478,13 @@ PostgresBackend::~PostgresBackend()
 
 void PostgresBackend::close()
 {
+    if (m_cursorsUsable) {
+        // Cursors of unfinished reads go with the connection, not with the session that is kept.
+        if (m_conn && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+            PQclear(PQexec(m_conn, "CLOSE ALL"));
+        *m_cursorsUsable = false;
+        m_cursorsUsable.reset();
+    }
     if (onMainThread() && m_conn && m_db.isOpen() && PQstatus(m_conn) == CONNECTION_OK &&
         PQtransactionStatus(m_conn) == PQTRANS_IDLE && m_relationOf.contains(QStringLiteral("contacts"))) {
         idle().push_back({m_name, m_uri, sessionPassword(), m_icu, m_names, m_relationOf, m_relations});
@@ -597,7 +604,9 @@ std::unique_ptr<RowCursor> PostgresBackend::query(const QString& sql, const QVar
 class PgBatchCursor : public PgCursor {
 public:
     PgBatchCursor(PostgresBackend& backend, const QString& name)
-        : PgCursor(backend, backend.run(fetchText(name, kFirstBatch), {})), m_name(name)
+        : PgCursor(backend, backend.run(fetchText(name, kFirstBatch), {})),
+          m_name(name),
+          m_usable(backend.m_cursorsUsable)
     {
         if (rowsHeld() < kFirstBatch)
             release();
@@ -609,6 +618,9 @@ public:
         while (!PgCursor::next()) {
             if (m_done)
                 return false;
+            if (!*m_usable)
+                throw DataError(DataErrors::NotOpen,
+                                QStringLiteral("The connection was closed before all the rows were read."));
             m_batch = std::min(m_batch * 4, kLargestBatch);
             replaceResult(m_backend.run(fetchText(m_name, m_batch), {}));
             if (rowsHeld() < m_batch)
@@ -633,6 +645,8 @@ private:
         if (m_done)
             return;
         m_done = true;
+        if (!*m_usable)
+            return;  // the connection closed every cursor of its session
         try {
             m_backend.run(QStringLiteral("CLOSE ") + m_name, {});
         } catch (const DataError&) {
@@ -640,6 +654,7 @@ private:
     }
 
     QString m_name;
+    std::shared_ptr<bool> m_usable;
     int m_batch = kFirstBatch;
     bool m_done = false;
 };
@@ -648,6 +663,8 @@ std::unique_ptr<RowCursor> PostgresBackend::queryInSteps(const QString& sql)
 {
     static std::atomic<int> serial{0};
     const QString name = QStringLiteral("telvarin_steps_%1").arg(++serial);
+    if (!m_cursorsUsable)
+        m_cursorsUsable = std::make_shared<bool>(true);
     ResultHolder declared(run(QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql), {}));
     return std::make_unique<PgBatchCursor>(*this, name);
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <memory>
 
 struct pg_conn;
 
@@ -93,7 +94,10 @@ private:
     QString m_uri;
     pg_conn* m_conn = nullptr;
     bool m_icu = false;
-    bool m_reused = false;                  // a kept connection, no statement run on it yet
+    bool m_reused = false;  // a kept connection, no statement run on it yet
+    // Shared with the batch cursors of queryInSteps: false once the connection is closed, after
+    // which they touch it no more.
+    std::shared_ptr<bool> m_cursorsUsable;
     QHash<QString, QString> m_names;        // lower-cased → spelled as in the catalog
     QHash<QString, unsigned> m_relationOf;  // lower-cased relation name → oid
     QHash<unsigned, Relation> m_relations;

@@ -70,6 +70,7 @@ private slots:
     void listeningResumesAfterTheServerEndsIt();
     void longReadsInBatches_data();
     void longReadsInBatches();
+    void unfinishedReadEndsWithItsConnection();
 
 private:
     QTemporaryDir m_dir;
@@ -287,6 +288,21 @@ void TestServerBackend::longReadsInBatches()
     for (int i = 0; i < rows; ++i)
         QCOMPARE(numbers.textAt(i, 0), QString::number(i + 1));
     QCOMPARE(cursorsOpen(), 0);
+}
+
+// A connection closed in the middle of a read takes the read's server cursor with it: the session
+// kept for reuse holds none, and the record set says why it can read no more.
+void TestServerBackend::unfinishedReadEndsWithItsConnection()
+{
+    ConnectionPtr connection = openStore(m_server);
+    Recordset numbers;
+    numbers.openInSteps("SELECT n FROM generate_series(1, 5000) AS n ORDER BY n", connection, 10);
+    QCOMPARE(numbers.rowCountInStore(), 10);
+    connection->close();
+    QCOMPARE(dataErrorOf([&] { numbers.fetchMore(5000); }), DataErrors::NotOpen);
+
+    ConnectionPtr again = openStore(m_server);  // the kept session
+    QCOMPARE(openRows(again, "SELECT count(*) FROM pg_cursors")->field(0).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestServerBackend)
