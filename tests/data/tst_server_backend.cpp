@@ -71,6 +71,7 @@ private slots:
     void longReadsInBatches_data();
     void longReadsInBatches();
     void unfinishedReadEndsWithItsConnection();
+    void contactTypesInTheFilesOrder();
 
 private:
     QTemporaryDir m_dir;
@@ -303,6 +304,27 @@ void TestServerBackend::unfinishedReadEndsWithItsConnection()
 
     ConnectionPtr again = openStore(m_server);  // the kept session
     QCOMPARE(openRows(again, "SELECT count(*) FROM pg_cursors")->field(0).toInt(), 0);
+}
+
+// The contact type drop-down lists the types in the same order on both stores, whatever their case.
+void TestServerBackend::contactTypesInTheFilesOrder()
+{
+    const QStringList added = {"cherry", "Banana", "apple", "Date"};
+    QList<QStringList> seen;
+    for (const QString& store : {m_file, m_server}) {
+        for (const QString& type : added)
+            plainRows(store, "INSERT INTO \"Contact Types\" (ContactType) VALUES (?)", {type});
+        RecordsetPtr types = openRows(openStore(store),
+                                      "SELECT DISTINCTROW [Contact Types].* FROM [Contact Types] "
+                                      "ORDER BY [Contact Types].ContactType;");
+        seen.append(QStringList());
+        for (int row = 0; row < types->rowCountInStore(); ++row)
+            seen.last().append(types->textAt(row, types->fieldIndex("ContactType")));
+        for (const QString& type : added)
+            plainRows(store, "DELETE FROM \"Contact Types\" WHERE ContactType = ?", {type});
+    }
+    QCOMPARE(seen[1], seen[0]);
+    QVERIFY(seen[0].indexOf("apple") < seen[0].indexOf("Banana"));
 }
 
 QTEST_GUILESS_MAIN(TestServerBackend)
