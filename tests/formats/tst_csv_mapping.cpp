@@ -4,6 +4,7 @@
 #include "formats/CsvSource.h"
 #include "formats/FieldMapping.h"
 #include "formats/FormatError.h"
+#include "support/DefaultCaptions.h"
 
 #include <QDate>
 #include <QTest>
@@ -24,36 +25,6 @@ QString readRows(CsvSource& source)
     }
     return rows.join(QStringLiteral(" / "));
 }
-
-// The default captions of the main window, slot by slot.
-const QStringList kDefaultCaptions = {"First Name:",
-                                      "Full Name:",
-                                      "Job Title:",
-                                      "Company:",
-                                      "Phone Numbers",
-                                      "Business Phone:",
-                                      "Work Extension:",
-                                      "Home Phone:",
-                                      "Mobile Phone:",
-                                      "Fax Number:",
-                                      "Last Name:",
-                                      "E-mail Address:",
-                                      "Contact Type:",
-                                      "Salutation:",
-                                      "Address",
-                                      "City:",
-                                      "State:",
-                                      "Post Code:",
-                                      "Country:",
-                                      "Referred By:",
-                                      "Hometown:",
-                                      "Birthdate:",
-                                      "Contact's Interests:",
-                                      "Spouse's Interests:",
-                                      "Children Names:",
-                                      "Marital Status:",
-                                      "Spouse Name:",
-                                      "Notes:"};
 
 }  // namespace
 
@@ -221,7 +192,7 @@ void TestCsvMapping::guess_data()
         << QStringList() << QStringList{"FirstName", "LastName", "Address", "City", "PostalCode", "EmailName"};
     // A column named as Telvarin names the field wins over a caption.
     QTest::newRow("captions in use, renamed") << QStringList{"Vorname", "Nachname", "Firma", "first name"} << [] {
-        QStringList captions = kDefaultCaptions;
+        QStringList captions = DefaultCaptions;
         captions[0] = "Vorname:";
         captions[10] = "Nachname";
         captions[3] = "Firma";
@@ -229,7 +200,7 @@ void TestCsvMapping::guess_data()
     }() << QStringList{"", "LastName", "CompanyName", "FirstName"};
     QTest::newRow("default captions, case and punctuation ignored")
         << QStringList{"E-MAIL ADDRESS", "post code", "salutation", "Full Name", "Phone Numbers", "spouse's interests"}
-        << kDefaultCaptions << QStringList{"EmailName", "PostalCode", "Dear", "", "", "SpousesInterests"};
+        << DefaultCaptions << QStringList{"EmailName", "PostalCode", "Dear", "", "", "SpousesInterests"};
     QTest::newRow("one column per field") << QStringList{"Phone", "Work Phone", "Email", "E-mail"} << QStringList()
                                           << QStringList{"", "WorkPhone", "EmailName", ""};
 }

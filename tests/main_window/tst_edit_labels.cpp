@@ -1,6 +1,7 @@
 #include "app/WindowBehaviours.h"
 #include "main_window/Form1.h"
 #include "main_window/Form5.h"
+#include "support/DefaultCaptions.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -16,35 +17,6 @@
 #include <memory>
 
 namespace {
-
-const QStringList Defaults = {"First Name:",
-                              "Full Name:",
-                              "Job Title:",
-                              "Company:",
-                              "Phone Numbers",
-                              "Business Phone:",
-                              "Work Extension:",
-                              "Home Phone:",
-                              "Mobile Phone:",
-                              "Fax Number:",
-                              "Last Name:",
-                              "E-mail Address:",
-                              "Contact Type:",
-                              "Salutation:",
-                              "Address",
-                              "City:",
-                              "State:",
-                              "Post Code:",
-                              "Country:",
-                              "Referred By:",
-                              "Hometown:",
-                              "Birthdate:",
-                              "Contact's Interests:",
-                              "Spouse's Interests:",
-                              "Children Names:",
-                              "Marital Status:",
-                              "Spouse Name:",
-                              "Notes:"};
 
 // The settings store as any other program would read it.
 QVariant stored(int slot)
@@ -127,7 +99,7 @@ void TestEditLabels::defaultsWithNoStoredNames()
     store(3, "");  // an empty stored name is no name
     auto form = startMainWindow(env);
     QVERIFY(form);
-    QCOMPARE(captions(*form), Defaults);
+    QCOMPARE(captions(*form), DefaultCaptions);
 }
 
 void TestEditLabels::openingStoresAllCaptions()
@@ -136,7 +108,7 @@ void TestEditLabels::openingStoresAllCaptions()
     store(7, "Landline:");
     auto form = startMainWindow(env);
     QVERIFY(form);
-    QStringList expected = Defaults;
+    QStringList expected = DefaultCaptions;
     expected[7] = "Landline:";
     QCOMPARE(captions(*form), expected);
 
@@ -211,7 +183,7 @@ void TestEditLabels::windowLayoutAndKeyboard()
     for (int n = 0; n < 28; ++n) {
         const QLineEdit* box = window.Text1[n];
         QCOMPARE(box->objectName(), QString("Text1_%1").arg(n));
-        QCOMPARE(box->accessibleName(), Defaults[n]);
+        QCOMPARE(box->accessibleName(), DefaultCaptions[n]);
         QCOMPARE(box->font().family(), QString("Arial"));
         if (n % 10 != 0) {
             QCOMPARE(box->x(), window.Text1[n - 1]->x());
