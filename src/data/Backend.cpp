@@ -96,3 +96,14 @@ QString Backend::describeDeleteRefusal(const QString& sql, const QVariantList& b
     return QStringLiteral("The %1 cannot be deleted: it is still used by %2.")
         .arg(rowNoun(table, 1), parts.join(QStringLiteral(" and ")));
 }
+
+void Backend::dropDatabase(QSqlDatabase& db, QString& name)
+{
+    if (name.isEmpty())
+        return;
+    if (db.isOpen())
+        db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    name.clear();
+}

@@ -60,6 +60,8 @@ public:
     QSqlQuery execQuery(const QString& jetSql, const QVariantList& binds);
 
 protected:
+    // Closes the store's own connection of Qt's and forgets its name (nothing when the name is empty).
+    static void dropDatabase(QSqlDatabase& db, QString& name);
     // "DELETE FROM t WHERE …" refused because rows of other tables still use the rows: says which
     // and how many.
     QString describeDeleteRefusal(const QString& sql, const QVariantList& binds);

@@ -502,13 +502,7 @@ void PostgresBackend::close()
     if (m_conn)
         ownSessions().remove(PQbackendPID(m_conn));
     m_conn = nullptr;
-    if (m_name.isEmpty())
-        return;
-    if (m_db.isOpen())
-        m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_name);
-    m_name.clear();
+    dropDatabase(m_db, m_name);
 }
 
 void PostgresBackend::setUpSession()

@@ -146,13 +146,7 @@ void SqliteBackend::openFile()
 
 void SqliteBackend::close()
 {
-    if (m_name.isEmpty())
-        return;
-    if (m_db.isOpen())
-        m_db.close();
-    m_db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_name);
-    m_name.clear();
+    dropDatabase(m_db, m_name);
 }
 
 sqlite3* SqliteBackend::handle() const
