@@ -10,6 +10,7 @@
 #include "reports/Printers.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportPreview.h"
+#include "support/ReportEnvironment.h"
 #include "support/TestEnvironment.h"
 
 #include <QRegularExpression>
@@ -438,9 +439,7 @@ private slots:
     {
         TestEnvironment env(TestEnvironment::DemoData);
         DataEnvironment environment;
-        environment.Cn1.ConnectionString =
-            QStringLiteral("PROVIDER=MSDataShape;DATA ") + Access1::BuildConnectionString();
-        environment.Cn1.Open();
+        openReportConnection(environment);
         try {
             ExecuteShape(environment.Cn1.connection(),
                          QStringLiteral("SHAPE {SELECT * FROM `qryRep1A`}  AS cm1 APPEND"));

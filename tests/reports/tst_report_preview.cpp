@@ -11,6 +11,7 @@
 #include "reports/Printers.h"
 #include "reports/ReportDocument.h"
 #include "reports/ReportPreview.h"
+#include "support/ReportEnvironment.h"
 #include "support/TestEnvironment.h"
 
 #include <QAccessible>
@@ -232,9 +233,7 @@ private slots:
     {
         TestEnvironment env(TestEnvironment::DemoData);
         DataEnvironment environment;
-        environment.Cn1.ConnectionString =
-            QStringLiteral("PROVIDER=MSDataShape;DATA ") + Access1::BuildConnectionString();
-        environment.Cn1.Open();
+        openReportConnection(environment);
         env.exec(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
                            "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) SELECT (SELECT "
@@ -257,9 +256,7 @@ private slots:
     {
         TestEnvironment env(TestEnvironment::DemoData);
         DataEnvironment environment;
-        environment.Cn1.ConnectionString =
-            QStringLiteral("PROVIDER=MSDataShape;DATA ") + Access1::BuildConnectionString();
-        environment.Cn1.Open();
+        openReportConnection(environment);
         const QString text = QStringLiteral(
             "SHAPE {SELECT * FROM `qryRep2A`} AS cm2 APPEND ({SELECT * FROM `qryRep2B` ORDER BY FirstLetter DESC} "
             "AS cm2B RELATE 'FirstLetter' TO 'FirstLetter') AS cm2B");
@@ -295,9 +292,7 @@ private slots:
         QFETCH(QString, action);
         TestEnvironment env(TestEnvironment::DemoData);
         DataEnvironment environment;
-        environment.Cn1.ConnectionString =
-            QStringLiteral("PROVIDER=MSDataShape;DATA ") + Access1::BuildConnectionString();
-        environment.Cn1.Open();
+        openReportConnection(environment);
         env.exec(
             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
                            "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject, Notes) SELECT ContactID, "
