@@ -298,7 +298,12 @@ std::optional<Backend::ShapeCursors> NameOrderedShape(SqliteBackend& file, const
 
     auto parentColumns = std::make_unique<SqliteCursor>(file, QStringLiteral("SELECT * FROM ") + queries->parent);
     auto childColumns = std::make_unique<SqliteCursor>(file, QStringLiteral("SELECT * FROM ") + queries->child);
-    auto contactRows = std::make_unique<SqliteCursor>(file, queries->contactRows);
+    std::unique_ptr<SqliteCursor> contactRows;
+    try {
+        contactRows = std::make_unique<SqliteCursor>(file, queries->contactRows);
+    } catch (const DataError&) {
+        return std::nullopt;  // a SQLite without its JSON functions: the queries run as written
+    }
     if (!sameColumns(*childColumns, *contactRows))
         return std::nullopt;
     std::unique_ptr<NativeStatement> callProbe;
