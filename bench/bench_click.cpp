@@ -41,24 +41,19 @@ int main(int argc, char** argv)
         const int rounds = qEnvironmentVariableIntValue("TELVARIN_BENCH_ROUNDS") > 0
                                ? qEnvironmentVariableIntValue("TELVARIN_BENCH_ROUNDS")
                                : 7;
+        const auto clickRow = [&](int row) {
+            form.ListView1->select(row);
+            form.ListView1_Click();
+            QCoreApplication::processEvents();
+        };
         const double click = BenchRun::MedianMs(rounds, [&] {
-            form.ListView1->select(otherRow);
-            form.ListView1_Click();
-            QCoreApplication::processEvents();
-            form.ListView1->select(targetRow);
-            form.ListView1_Click();
-            QCoreApplication::processEvents();
+            clickRow(otherRow);
+            clickRow(targetRow);
         });
         // The same rounds without the click on the target: what the click on the target adds.
-        const double other = BenchRun::MedianMs(7, [&] {
-            form.ListView1->select(otherRow);
-            form.ListView1_Click();
-            QCoreApplication::processEvents();
-        });
+        const double other = BenchRun::MedianMs(7, [&] { clickRow(otherRow); });
 
-        form.ListView1->select(targetRow);
-        form.ListView1_Click();
-        QCoreApplication::processEvents();
+        clickRow(targetRow);
         sqlite3* db = nullptr;
         sqlite3_open_v2(qPrintable(BenchRun::Folder(contacts) + "/Contacts.mdb"), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* contact = nullptr;
