@@ -166,6 +166,7 @@ void TestContactImport::typesByName()
 
 void TestContactImport::valuesAsStored()
 {
+    FILE_BACKEND_ONLY();  // the file's own storage classes
     TempDatabase db;
     ConnectionPtr connection = db.open();
     ContactImporter importer(*connection);
@@ -294,7 +295,7 @@ void TestContactImport::warningsAndNotes()
     QVERIFY(summary.warnings[2].text.contains(QLatin1String("left out")));
     QVERIFY(summary.warnings[1].describe().startsWith(QLatin1String("Line 3: ")));
     QVERIFY(summary.notes.join(u' ').contains(QLatin1String("Windows-1252")));
-    QCOMPARE(db.rows(QStringLiteral("SELECT FirstName, coalesce(Birthdate, '-') FROM Contacts ORDER BY ContactID")),
+    QCOMPARE(db.rows(QStringLiteral("SELECT FirstName, coalesce(CAST(Birthdate AS TEXT), '-') FROM Contacts ORDER BY ContactID")),
              (QList<QVariantList>{{"A", "-"}, {"C", "-"}, {"E", "1980-02-03"}}));
 }
 
