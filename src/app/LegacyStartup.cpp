@@ -48,7 +48,11 @@ QString LegacyStartup::Question()
 
 LegacyStartup::Outcome LegacyStartup::offerConversion()
 {
-    const QString folder = m_services.programFolder();
+    return offerConversion(m_services.programFolder());
+}
+
+LegacyStartup::Outcome LegacyStartup::offerConversion(const QString& folder)
+{
     const QString original = folder + QLatin1Char('/') + kDatabase;
     if (!QFileInfo(original).isFile() || !JetReader::IsJetFile(original))
         return NotNeeded;
