@@ -32,7 +32,11 @@ DatabaseLocation DatabaseLocation::Choose(const Inputs& inputs)
         location.path = inputs.server;
     } else if (!inputs.settingsFile.isEmpty()) {
         location.source = SettingsFile;
-        location.path = QFileInfo(QDir::fromNativeSeparators(inputs.settingsFile)).absoluteFilePath();
+        // A file in the settings is written by hand: "~/" is the home folder, as in a shell.
+        QString file = QDir::fromNativeSeparators(inputs.settingsFile);
+        if (file == QLatin1String("~") || file.startsWith(QLatin1String("~/")))
+            file = QDir::homePath() + file.mid(1);
+        location.path = QFileInfo(file).absoluteFilePath();
     } else if (inputs.programFolderWritable) {
         location.source = ProgramFolder;
         location.path = inputs.programFolder + QLatin1Char('/') + kDatabase;

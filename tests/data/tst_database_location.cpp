@@ -89,6 +89,12 @@ void TestDatabaseLocation::choice_data()
         << "%/elsewhere/mine.mdb"
         << "with-earlier" << false << "home" << int(DatabaseLocation::SettingsFile) << "%/elsewhere/mine.mdb" << false
         << "";
+    QTest::newRow("the settings' file in the home folder")
+        << ""
+        << ""
+        << "~/Contacts/mine.mdb"
+        << "program" << true << "home" << int(DatabaseLocation::SettingsFile) << QDir::homePath() + "/Contacts/mine.mdb"
+        << false << "";
     QTest::newRow("the server wins over the settings' file")
         << "" << server << "%/elsewhere/mine.mdb"
         << "program" << true << "home" << int(DatabaseLocation::Server) << server << false << "";

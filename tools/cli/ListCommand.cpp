@@ -1,13 +1,9 @@
 #include "Commands.h"
 
+#include "data/Backend.h"
 #include "data/Schema.h"
 
-#include <QDate>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTextStream>
+#include <cstdio>
 
 namespace {
 
@@ -17,11 +13,38 @@ const QStringList ListedColumns = {QStringLiteral("ContactID"),   QStringLiteral
                                    QStringLiteral("City"),        QStringLiteral("WorkPhone"),
                                    QStringLiteral("MobilePhone"), QStringLiteral("EmailName")};
 
-// A value as one line of a tab-separated listing.
-QString plain(const QVariant& value)
+// A cell as one field of a tab-separated line: its text with tabs and line breaks as blanks.
+void appendPlain(QByteArray& line, QByteArrayView cell)
 {
-    QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
-    return text.replace(u'\t', u' ').replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
+    for (const char c : cell)
+        line.append(c == '\t' || c == '\r' || c == '\n' ? ' ' : c);
+}
+
+// A cell as a JSON value: null, a number, or a string (UTF-8, with quotes, backslashes and control
+// characters escaped).
+void appendJson(QByteArray& out, RowCursor::CellType type, QByteArrayView cell)
+{
+    if (type == RowCursor::CellType::Null) {
+        out.append("null");
+        return;
+    }
+    if (type == RowCursor::CellType::Integer || type == RowCursor::CellType::Real) {
+        out.append(cell);
+        return;
+    }
+    out.append('"');
+    for (const char c : cell) {
+        if (c == '"' || c == '\\') {
+            out.append('\\').append(c);
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(static_cast<unsigned char>(c)));
+            out.append(escaped);
+        } else {
+            out.append(c);
+        }
+    }
+    out.append('"');
 }
 
 class ListCommand : public CliCommand {
@@ -30,10 +53,9 @@ public:
     QString summary() const override { return QStringLiteral("Lists the contacts on standard output."); }
     void describe(QCommandLineParser& parser) const override
     {
-        parser.addOption(
-            {QStringLiteral("json"),
-             QStringLiteral("A JSON array with every field of each contact (one contact a line) instead of "
-                            "tab-separated columns with a header.")});
+        parser.addOption({QStringLiteral("json"),
+                          QStringLiteral("A JSON array with every field of each contact (one contact a line) "
+                                         "instead of tab-separated columns under a header.")});
     }
     int run(const QCommandLineParser& parser, CliContext& context) const override
     {
@@ -41,38 +63,48 @@ public:
         const bool json = parser.isSet(QStringLiteral("json"));
         const QStringList& columns = json ? Schema::ContactColumns() : ListedColumns;
 
+        // Read a row at a time, a million contacts in the memory of one.
         const ConnectionPtr connection = context.open();
-        QSqlQuery rows = connection->execute(
-            QStringLiteral("SELECT %1 FROM Contacts ORDER BY ContactID").arg(columns.join(QStringLiteral(", "))));
-        QTextStream out(stdout);
-        out.setEncoding(QStringConverter::Utf8);
-        if (!json)
-            out << columns.join(u'\t') << '\n';
+        Backend& backend = connection->backend();
+        const std::unique_ptr<RowCursor> rows = backend.queryInSteps(backend.translate(
+            QStringLiteral("SELECT %1 FROM Contacts ORDER BY ContactID").arg(columns.join(QStringLiteral(", ")))));
+        QList<QByteArray> keys;
+        for (const QString& column : columns)
+            keys.append(column.toUtf8());
+        QByteArray line;
+        if (json)
+            std::fputs("[", stdout);
         else
-            out << '[';
+            std::printf("%s\n", qPrintable(columns.join(u'\t')));
         bool first = true;
-        while (rows.next()) {
+        while (rows->next()) {
+            line.clear();
+            rows->beginRow();
             if (json) {
-                QJsonObject contact;
+                line.append(first ? "\n{" : ",\n{");
                 for (int i = 0; i < columns.size(); ++i) {
-                    const QVariant value = rows.value(i);
-                    contact.insert(columns.at(i), value.isNull() ? QJsonValue()
-                                                  : value.typeId() == QMetaType::QDate
-                                                      ? QJsonValue(plain(value))
-                                                      : QJsonValue::fromVariant(value));
+                    RowCursor::CellType type;
+                    const QByteArrayView cell = rows->cell(i, &type);
+                    line.append(i > 0 ? ",\"" : "\"").append(keys.at(i)).append("\":");
+                    appendJson(line, type, cell);
                 }
-                out << (first ? "\n" : ",\n") << QJsonDocument(contact).toJson(QJsonDocument::Compact);
+                line.append('}');
             } else {
-                QStringList fields;
-                for (int i = 0; i < columns.size(); ++i)
-                    fields.append(plain(rows.value(i)));
-                out << fields.join(u'\t') << '\n';
+                for (int i = 0; i < columns.size(); ++i) {
+                    if (i > 0)
+                        line.append('\t');
+                    RowCursor::CellType type;
+                    appendPlain(line, rows->cell(i, &type));
+                }
+                line.append('\n');
             }
+            rows->endRow();
+            std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
             first = false;
         }
         if (json)
-            out << (first ? "]\n" : "\n]\n");
-        return 0;
+            std::fputs(first ? "]\n" : "\n]\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
 };
 
