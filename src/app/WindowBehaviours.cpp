@@ -1,5 +1,6 @@
 #include "WindowBehaviours.h"
 
+#include "ProductInfo.h"
 #include "Services.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@ namespace {
 
 constexpr double TwipsPerInch = 1440.0;
 const char* const PictureBoxProperty = "telvarinPictureBox";
-const char* const ProductPage = "https://www.quillmere.example/telvarin";
 
 double logicalDpi(const QWidget* widget)
 {
@@ -173,7 +173,7 @@ void RollPromotionalPage(Services& services)
         services.seedRandom(time.msecsSinceStartOfDay() / 1000.0);
         const int n = static_cast<int>(std::floor(services.random() * 100)) + 1;
         if (n == 7)
-            services.openWebPage(QString::fromLatin1(ProductPage));
+            services.openWebPage(QString::fromLatin1(About::WebAddress));
     } catch (...) {
         // The page is an advertisement: nothing about it may keep the program from starting.
     }

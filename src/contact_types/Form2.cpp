@@ -1,6 +1,7 @@
 #include "Form2.h"
 
 #include "app/ErrorTrap.h"
+#include "app/Handbook.h"
 #include "app/WindowBehaviours.h"
 #include "controls/DataGrid.h"
 #include "controls/NavigatorBar.h"
@@ -29,6 +30,7 @@ void Form2::createControls()
     setWindowTitle(QStringLiteral("Contact Types"));
     setAccessibleName(QStringLiteral("Contact Types"));
     setAccessibleDescription(QStringLiteral("Form2"));
+    Handbook::BindHelpKey(this, m_services, QStringLiteral("contact-types"));
 
     dc3 = new RecordSource(QStringLiteral("dc3"), this);
     dc3->setCaption(QStringLiteral("Contact Types"));

@@ -1,6 +1,7 @@
 #include "NameOrderedRows.h"
 
 #include "JetSql.h"
+#include "NameCollation.h"
 #include "NativeStatement.h"
 #include "Schema.h"
 #include "SqliteBackend.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <string_view>
 
 namespace {
@@ -103,7 +105,9 @@ bool isProgramsOwn(SqliteBackend& file, const QString& view)
     if (!stored.next())
         return false;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stored.get(), 0));
-    return text && QString::fromUtf8(text).simplified() == Schema::ViewStatement(view).simplified();
+    // A file made before names were ordered by the language's collation holds the same query without it.
+    const auto plain = [](QString sql) { return sql.remove(QStringLiteral(" COLLATE NOCASE")).simplified(); };
+    return text && plain(QString::fromUtf8(text)) == plain(Schema::ViewStatement(view));
 }
 
 bool sameColumns(const RowCursor& a, const RowCursor& b)
@@ -260,23 +264,41 @@ ContactNameOrder::ContactNameOrder(SqliteBackend& file)
         }
         m_letters[size_t(*found)].contacts.push_back(contact);
     }
-    std::sort(m_letters.begin(), m_letters.end(), [](const Letter& a, const Letter& b) { return a.text < b.text; });
+    std::sort(m_letters.begin(), m_letters.end(), [](const Letter& a, const Letter& b) {
+        const int order = NameCollation::CompareUtf8(a.text, b.text);
+        return order != 0 ? order < 0 : a.text < b.text;
+    });
 }
 
 qint64 ContactNameOrder::contactAt(int letter, int position)
 {
     Letter& filed = m_letters[size_t(letter)];
     if (!filed.sorted) {
-        const std::string_view keys(m_keys);
-        std::sort(filed.contacts.begin(), filed.contacts.end(), [keys](const Contact& a, const Contact& b) {
-            const int byName = keys.substr(a.name, a.first - a.name).compare(keys.substr(b.name, b.first - b.name));
+        // Each name's collation key is made once; the sort compares keys.
+        const auto text = [this](quint32 begin, quint32 end) {
+            return QByteArrayView(m_keys.data() + begin, qsizetype(end - begin));
+        };
+        std::vector<std::pair<NameCollation::Key, NameCollation::Key>> sortKeys;
+        sortKeys.reserve(filed.contacts.size());
+        for (const Contact& contact : filed.contacts)
+            sortKeys.emplace_back(NameCollation::Key(text(contact.name, contact.first)),
+                                  NameCollation::Key(text(contact.first, contact.end)));
+        std::vector<quint32> order(filed.contacts.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+            const int byName = sortKeys[a].first.compare(sortKeys[b].first);
             if (byName != 0)
                 return byName < 0;
-            const int byFirst = keys.substr(a.first, a.end - a.first).compare(keys.substr(b.first, b.end - b.first));
+            const int byFirst = sortKeys[a].second.compare(sortKeys[b].second);
             if (byFirst != 0)
                 return byFirst < 0;
-            return a.id < b.id;
+            return filed.contacts[a].id < filed.contacts[b].id;
         });
+        std::vector<Contact> sorted;
+        sorted.reserve(order.size());
+        for (quint32 position : order)
+            sorted.push_back(filed.contacts[position]);
+        filed.contacts = std::move(sorted);
         filed.sorted = true;
     }
     return filed.contacts[size_t(position)].id;

@@ -18,7 +18,8 @@ class SqliteBackend;
 // and each contact's own rows are then read through its key.
 
 // The keys the queries sort a contact by, as the store computes them: trimmed of spaces, in upper
-// case by the program's `upper`. A null name is passed as nullopt.
+// case by the program's `upper`; they are compared in the language's order (NameCollation). A null
+// name is passed as nullopt.
 struct ContactSortKeys {
     QByteArray letter;  // first character of the last name, else of the first name, else "#"
     QByteArray name;    // the last name, else the first name
@@ -32,7 +33,7 @@ public:
     explicit ContactNameOrder(SqliteBackend& file);  // reads every contact's key and names; throws DataError
 
     int letterCount() const { return int(m_letters.size()); }
-    // In the store's order of text (bytes compared).
+    // In the language's order of names, as the queries order them.
     const QByteArray& letter(int letter) const { return m_letters[size_t(letter)].text; }
     int contactCount(int letter) const { return int(m_letters[size_t(letter)].contacts.size()); }
     // The position-th contact of the letter in name order. The letter's contacts are sorted the first

@@ -64,8 +64,8 @@ QString listedName(const QString& c)
 QString nameOrder(const QString& c)
 {
     return QStringLiteral(
-               "upper(coalesce(nullif(trim(%1.LastName), ''), trim(%1.FirstName), '')), "
-               "upper(coalesce(trim(%1.FirstName), '')), %1.ContactID")
+               "upper(coalesce(nullif(trim(%1.LastName), ''), trim(%1.FirstName), '')) COLLATE NOCASE, "
+               "upper(coalesce(trim(%1.FirstName), '')) COLLATE NOCASE, %1.ContactID")
         .arg(c);
 }
 
@@ -100,25 +100,25 @@ QStringList schemaStatements()
         QStringLiteral("CREATE VIEW qryRep1A AS\n"
                        "SELECT DISTINCT %1 AS FirstLetter, %1 AS ContactType\n"
                        "FROM Contacts AS c\n"
-                       "ORDER BY FirstLetter")
+                       "ORDER BY FirstLetter COLLATE NOCASE, FirstLetter")
             .arg(letter("c")),
         QStringLiteral("CREATE VIEW qryRep1B AS\n"
                        "SELECT %1 AS FirstLetter, %2 AS fld01, c.CompanyName AS CompanyName, c.Title AS Title,\n"
                        "       c.WorkPhone AS WorkPhone, c.WorkExtension AS WorkExtension, c.FaxNumber AS FaxNumber,\n"
                        "       c.ContactID AS ContactID\n"
                        "FROM Contacts AS c\n"
-                       "ORDER BY FirstLetter, %3")
+                       "ORDER BY FirstLetter COLLATE NOCASE, FirstLetter, %3")
             .arg(letter("c"), listedName("c"), nameOrder("c")),
         QStringLiteral("CREATE VIEW qryRep2A AS\n"
                        "SELECT DISTINCT %1 AS FirstLetter\n"
                        "FROM Calls AS k JOIN Contacts AS c ON c.ContactID = k.ContactID\n"
-                       "ORDER BY FirstLetter")
+                       "ORDER BY FirstLetter COLLATE NOCASE, FirstLetter")
             .arg(letter("c")),
         QStringLiteral("CREATE VIEW qryRep2B AS\n"
                        "SELECT %1 AS FirstLetter, %2 AS fld01, k.CallDate AS CallDate, k.CallTime AS CallTime,\n"
                        "       k.Subject AS Subject, k.Notes AS Notes, c.ContactID AS ContactID\n"
                        "FROM Calls AS k JOIN Contacts AS c ON c.ContactID = k.ContactID\n"
-                       "ORDER BY FirstLetter, %3, k.CallDate, k.CallTime, k.CallID")
+                       "ORDER BY FirstLetter COLLATE NOCASE, FirstLetter, %3, k.CallDate, k.CallTime, k.CallID")
             .arg(letter("c"), listedName("c"), nameOrder("c")),
         QStringLiteral("CREATE VIEW qryRep3A AS\n"
                        "SELECT DISTINCT k.CallDate AS CallDate\n"

@@ -1,5 +1,7 @@
 #include "UnicodeFunctions.h"
 
+#include "NameCollation.h"
+
 #include <sqlite3.h>
 #include <QList>
 #include <QString>
@@ -205,6 +207,12 @@ void caseFunction(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_text(context, out.constData(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+int localeCollation(void*, int leftBytes, const void* left, int rightBytes, const void* right)
+{
+    return NameCollation::CompareUtf8(QByteArrayView(static_cast<const char*>(left), leftBytes),
+                                      QByteArrayView(static_cast<const char*>(right), rightBytes));
+}
+
 }  // namespace
 
 QByteArray FoldLetterCase(QByteArrayView utf8, bool upper)
@@ -226,6 +234,11 @@ QByteArray FoldLetterCase(QByteArrayView utf8, bool upper)
 
 int RegisterUnicodeFunctions(sqlite3* handle)
 {
+    // NOCASE orders as the user's language does: the contact types, and the reports' names and letters.
+    // No index of the schema uses it, so nothing stored depends on the order.
+    if (const int rc = sqlite3_create_collation_v2(handle, "NOCASE", SQLITE_UTF8, nullptr, localeCollation, nullptr);
+        rc != SQLITE_OK)
+        return rc;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_function_v2(handle, "like", 2, flags, nullptr, likeFunction, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)

@@ -92,7 +92,9 @@ public:
     QAction* mnuImport = nullptr;
     QAction* mnuExport = nullptr;
     QAction* mnuQuit = nullptr;
+    QAction* mnuHandbook = nullptr;
     QAction* mnuAbout = nullptr;
+    QAction* mnuAboutQt = nullptr;
 
     // Window state.
     RecordsetPtr rsList;   // a second cursor over the contacts, walked to fill the list
@@ -136,6 +138,8 @@ private:
     // Form1Menu.cpp
     void createMenuBar();
     void followButtonState(int index);
+    // The handbook's section for what has the focus: the contact list, or the page of the form.
+    QString helpSection() const;
     // Form1Load.cpp
     void openShared(RecordsetPtr& target, const QString& source);
     bool hasCurrentContact() const;

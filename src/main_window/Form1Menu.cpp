@@ -1,6 +1,9 @@
 #include "Form1.h"
 
+#include "app/Handbook.h"
+#include "app/ProductInfo.h"
 #include "app/Services.h"
+#include "controls/ListView.h"
 #include "data/Access1.h"
 
 #include <QAction>
@@ -10,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -93,8 +97,30 @@ void Form1::createMenuBar()
                  {5, QStringLiteral("&Reports…"), QStringLiteral("mnuReports"), QKeySequence::Print}});
 
     QMenu* help = addMenu(MenuBar, QStringLiteral("&Help"), QStringLiteral("mnuHelp"));
+    // F1 itself opens the section of what the user is doing (helpSection); the entry opens the start.
+    mnuHandbook = addEntry(help, QStringLiteral("Telvarin &Handbook\tF1"), QStringLiteral("mnuHandbook"));
+    connect(mnuHandbook, &QAction::triggered, this, [this] { Handbook::Open(m_services, this); });
+    Handbook::BindHelpKey(this, m_services, [this] { return helpSection(); });
+    help->addSeparator();
     mnuAbout = addEntry(help, QStringLiteral("&About Telvarin"), QStringLiteral("mnuAbout"));
     connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
+    mnuAboutQt = addEntry(help, QStringLiteral("About &Qt"), QStringLiteral("mnuAboutQt"));
+    connect(mnuAboutQt, &QAction::triggered, this, [this] { QMessageBox::aboutQt(this, QStringLiteral("About Qt")); });
+}
+
+QString Form1::helpSection() const
+{
+    const QWidget* focus = focusWidget();
+    if (focus && (focus == ListView1 || ListView1->isAncestorOf(focus)))
+        return QStringLiteral("contact-list");
+    switch (SSTab1->currentIndex()) {
+        case 1:
+            return QStringLiteral("calls");
+        case 2:
+            return QStringLiteral("additional-info");
+        default:
+            return QStringLiteral("general");
+    }
 }
 
 // A menu entry is enabled exactly when its button is: New and Delete wait while a new contact is being
@@ -124,8 +150,12 @@ void Form1::mnuAbout_Click()
         path = cnContacts->databasePath();
     const QString text = QStringLiteral(
                              "Telvarin version %1\r\nContacts and a log of phone calls.\r\n\r\n"
-                             "Database in use:\r\n%2")
-                             .arg(QStringLiteral(TELVARIN_VERSION), QDir::toNativeSeparators(path));
+                             "%2\r\nLicence: %3\r\n%4\r\n\r\n"
+                             "Database in use:\r\n%5\r\n\r\n"
+                             "Built with Qt %6 (Help > About Qt).")
+                             .arg(QStringLiteral(TELVARIN_VERSION), QString::fromUtf8(About::Copyright),
+                                  QString::fromUtf8(About::Licence), QString::fromLatin1(About::WebAddress),
+                                  QDir::toNativeSeparators(path), QString::fromLatin1(qVersion()));
     m_services.message(
         this, {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("About Telvarin"), text});
 }

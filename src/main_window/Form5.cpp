@@ -3,6 +3,7 @@
 #include "FieldCaptions.h"
 #include "Form1.h"
 #include "app/AppSettings.h"
+#include "app/Handbook.h"
 #include "app/WindowBehaviours.h"
 
 #include <QGridLayout>
@@ -20,6 +21,7 @@ Form5::Form5(Services& services, Form1* mainWindow, QWidget* parent)
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Edit Labels"));
     setAccessibleDescription(QStringLiteral("Form5"));
+    Handbook::BindHelpKey(this, m_services, QStringLiteral("edit-labels"));
     setFont(QFont(QStringLiteral("Arial"), 9));
     // No buttons: the close box, or Escape, closes the window; every edit is already stored.
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);

@@ -2,6 +2,7 @@
 
 #include "Printers.h"
 #include "app/ErrorTrap.h"
+#include "app/Handbook.h"
 #include "app/Services.h"
 #include "app/WindowBehaviours.h"
 
@@ -23,6 +24,7 @@ Form3::Form3(Services& services, QWidget* parent) : QDialog(parent), m_services(
     setWindowTitle(QStringLiteral("Reports"));
     setAccessibleName(QStringLiteral("Reports"));
     setAccessibleDescription(QStringLiteral("Form3"));
+    Handbook::BindHelpKey(this, m_services, QStringLiteral("reports"));
     // A fixed dialog border: no resizing, no minimise or maximise button.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -1,6 +1,7 @@
 #include "Form4.h"
 
 #include "app/ErrorTrap.h"
+#include "app/Handbook.h"
 #include "app/WindowBehaviours.h"
 #include "controls/ListView.h"
 #include "controls/RecordSource.h"
@@ -44,6 +45,7 @@ void Form4::createControls()
     setWindowTitle(QStringLiteral("Search"));
     setAccessibleName(QStringLiteral("Search"));
     setAccessibleDescription(QStringLiteral("Form4"));
+    Handbook::BindHelpKey(this, m_services, QStringLiteral("search"));
 
     // Alt+S moves to the search box; the caption reads "Search:".
     Label1 = new QLabel(QStringLiteral("&Search:"), this);

@@ -2,6 +2,7 @@
 #include "data/Backend.h"
 #include "data/ShapeCommand.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -120,6 +121,8 @@ private slots:
     void rowsInSteps();
     void nameOrderedReading_data();
     void nameOrderedReading();
+    void namesInTheLanguagesOrder_data();
+    void namesInTheLanguagesOrder();
 };
 
 void TestShapeCommand::reportCommands()
@@ -346,7 +349,7 @@ void TestShapeCommand::nameOrderedReading()
         const QString stored = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {changedQuery}).toString();
         QString changed = stored;
         changed.replace("k.CallTime, k.CallID", "k.CallTime, k.CallID DESC")
-            .replace("ORDER BY FirstLetter", "ORDER BY FirstLetter DESC");
+            .replace("ORDER BY FirstLetter", "ORDER BY FirstLetter DESC, FirstLetter");
         QVERIFY(changed != stored);
         db.exec("DROP VIEW " + changedQuery);
         db.exec(changed);
@@ -366,6 +369,66 @@ void TestShapeCommand::nameOrderedReading()
     QCOMPARE(everyCell(rows), everyCell(expected));
     for (int c = 0; c < rows.child->fieldCount(); ++c)
         QCOMPARE(rows.child->fieldName(c), expected.child->fieldName(c));
+}
+
+void TestShapeCommand::namesInTheLanguagesOrder_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("report");  // report 1's letters with their contacts
+    QTest::addColumn<QStringList>("types");   // the contact-type list
+    // Å among the A's, ü as u with an accent, letter case ignored.
+    const QStringList alphabetic{"A: abbot, Al, Adams, Bo, adams, Cy", "Å: Ångström, Anders",
+                                 "M: Mueller, Di, Müller, Ed, Mutter, Fi", "Z: Zeller, Gus"};
+    const QStringList alphabeticTypes{"agent", "Ärzte", "Customer", "Émigré", "Eñe", "Zulu"};
+    QTest::newRow("English") << "en_GB" << alphabetic << alphabeticTypes;
+    QTest::newRow("German") << "de_DE" << alphabetic << alphabeticTypes;
+    // Swedish files Å after Z and sorts ü with y.
+    QTest::newRow("Swedish") << "sv_SE"
+                             << QStringList{"A: abbot, Al, Adams, Bo, adams, Cy",
+                                            "M: Mueller, Di, Mutter, Fi, Müller, Ed", "Z: Zeller, Gus",
+                                            "Å: Ångström, Anders"}
+                             << QStringList{"agent", "Customer", "Émigré", "Eñe", "Zulu", "Ärzte"};
+    // No language: code points, letter case folded.
+    QTest::newRow("C") << "C"
+                       << QStringList{"A: abbot, Al, Adams, Bo, adams, Cy", "M: Mueller, Di, Mutter, Fi, Müller, Ed",
+                                      "Z: Zeller, Gus", "Å: Ångström, Anders"}
+                       << QStringList{"agent", "Customer", "Eñe", "Zulu", "Ärzte", "Émigré"};
+}
+
+// The reports and the contact-type list sort names in the order of the user's language, the same
+// whether the store sorts them or the program does.
+void TestShapeCommand::namesInTheLanguagesOrder()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, report);
+    QFETCH(QStringList, types);
+    FILE_BACKEND_ONLY();  // a server sorts in its own collation
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    TempDatabase db;
+    db.exec(
+        QString::fromUtf8("INSERT INTO Contacts (ContactID, LastName, FirstName) VALUES (1, 'Zeller', 'Gus'), "
+                          "(2, 'Müller', 'Ed'), (3, 'Ångström', 'Anders'), (4, 'Mutter', 'Fi'), "
+                          "(5, 'Adams', 'Bo'), (6, 'Mueller', 'Di'), (7, 'adams', 'Cy'), (8, 'abbot', 'Al')"));
+    db.exec(
+        QString::fromUtf8("INSERT INTO [Contact Types] (ContactType) VALUES ('Zulu'), ('Émigré'), ('agent'), "
+                          "('Eñe'), ('Customer'), ('Ärzte')"));
+    ConnectionPtr connection = openShaped(db);
+    QCOMPARE(groups(ExecuteShape(connection, kReport1), "FirstLetter", "fld01"), report);
+    ShapedRows inSteps = ExecuteShapeInSteps(connection, kReport1, 3);
+    QVERIFY(connection->backend().shapeCursors("SELECT * FROM `qryRep1A`", "SELECT * FROM `qryRep1B`").has_value());
+    for (int round = 0; !inSteps.fetchMore(inSteps, 3); ++round)
+        QVERIFY(round < 100);
+    QCOMPARE(groups(inSteps, "FirstLetter", "fld01"), report);
+
+    Recordset list;
+    list.open("SELECT DISTINCTROW [Contact Types].* FROM [Contact Types] ORDER BY [Contact Types].ContactType;",
+              db.open(), Recordset::adOpenStatic, Recordset::adLockReadOnly);
+    QStringList listed;
+    for (int row = 0; row < list.rowCountInStore(); ++row)
+        listed << list.textAt(row, list.fieldIndex("ContactType"));
+    QCOMPARE(listed, types);
 }
 
 QTEST_GUILESS_MAIN(TestShapeCommand)
