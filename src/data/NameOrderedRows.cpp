@@ -106,7 +106,11 @@ bool isProgramsOwn(SqliteBackend& file, const QString& view)
         return false;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stored.get(), 0));
     // A file made before names were ordered by the language's collation holds the same query without it.
-    const auto plain = [](QString sql) { return sql.remove(QStringLiteral(" COLLATE NOCASE")).simplified(); };
+    const auto plain = [](QString sql) {
+        return sql.remove(QStringLiteral(" COLLATE NOCASE, FirstLetter"))
+            .remove(QStringLiteral(" COLLATE NOCASE"))
+            .simplified();
+    };
     return text && plain(QString::fromUtf8(text)) == plain(Schema::ViewStatement(view));
 }
 

@@ -2,10 +2,11 @@
 #include "ExportDialog.h"
 #include "FieldCaptions.h"
 #include "Form1.h"
-#include "formats/ImportJob.h"
 #include "JetTableDialog.h"
+#include "formats/ImportJob.h"
 
 #include "app/ErrorTrap.h"
+#include "app/Handbook.h"
 #include "app/Services.h"
 #include "controls/DataCombo.h"
 #include "controls/RecordSource.h"
@@ -124,6 +125,7 @@ std::unique_ptr<ImportJob> Form1::prepareDatabaseImport(const QString& path)
         return {};
     }
     JetTableDialog dialog(QFileInfo(path).fileName(), tables, this);
+    Handbook::BindHelpKey(&dialog, m_services, QStringLiteral("import"));
     dialog.setWindowModality(Qt::ApplicationModal);
     showModal(dialog);
     if (dialog.result() != QDialog::Accepted || dialog.chosenTable().isEmpty())
@@ -177,6 +179,7 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const 
     const QString shownName = table.isEmpty() ? QFileInfo(path).fileName()
                                               : QStringLiteral("%1, table %2").arg(QFileInfo(path).fileName(), table);
     ColumnMappingDialog dialog(shownName, headers, preview, fields, guessed.fields(), this);
+    Handbook::BindHelpKey(&dialog, m_services, QStringLiteral("import"));
     dialog.setWindowModality(Qt::ApplicationModal);
     showModal(dialog);
     if (dialog.result() != QDialog::Accepted)
@@ -290,6 +293,7 @@ void Form1::mnuExport_Click()
     });
 
     ExportDialog dialog(currentName, this);
+    Handbook::BindHelpKey(&dialog, m_services, QStringLiteral("export"));
     dialog.setWindowModality(Qt::ApplicationModal);
     showModal(dialog);
     if (dialog.result() != QDialog::Accepted)

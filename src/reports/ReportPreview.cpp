@@ -1,5 +1,7 @@
 #include "ReportPreview.h"
 
+#include "app/Handbook.h"
+
 #include "app/Services.h"
 #include "app/WindowBehaviours.h"
 
@@ -120,6 +122,8 @@ ReportPreview::ReportPreview(QSize sizeTwips, QWidget* parent, Services* service
     setAccessibleDescription(QStringLiteral("DataReport"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
     setModal(true);
+    if (m_services)
+        Handbook::BindHelpKey(this, *m_services, QStringLiteral("reports"));
 
     auto makeButton = [this](const QString& text, const QString& name, const QString& description) {
         auto* button = new QPushButton(text, this);

@@ -313,6 +313,8 @@ void TestShapeCommand::nameOrderedReading_data()
     QTest::newRow("report 2, all at once") << kReport2 << 100000 << "" << true << 0;
     QTest::newRow("report 1, a crowded letter") << kReport1 << 50 << "" << true << 3000;
     QTest::newRow("report 2, a crowded letter") << kReport2 << 333 << "" << true << 3000;
+    // Written before names were sorted by the language: still the program's own queries.
+    QTest::newRow("report 2, queries of an earlier version") << kReport2 << 7 << "earlier" << true << 0;
     QTest::newRow("report 2, its calls ordered otherwise in the file") << kReport2 << 3 << "qryRep2B" << false << 0;
     QTest::newRow("report 1, its letters ordered otherwise in the file") << kReport1 << 3 << "qryRep1A" << false << 0;
     QTest::newRow("a pair of queries of two reports runs as written")
@@ -344,7 +346,15 @@ void TestShapeCommand::nameOrderedReading()
                         "WHERE (i + 1) / 2 % 3 <> 0")
                     .arg(crowd * 2));
     }
-    if (!changedQuery.isEmpty()) {
+    if (changedQuery == "earlier") {
+        FILE_BACKEND_ONLY();
+        for (const QString view : {"qryRep2A", "qryRep2B"}) {
+            QString stored = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {view}).toString();
+            stored.replace(" COLLATE NOCASE, FirstLetter", "").replace(" COLLATE NOCASE", "");
+            db.exec("DROP VIEW " + view);
+            db.exec(stored);
+        }
+    } else if (!changedQuery.isEmpty()) {
         FILE_BACKEND_ONLY();
         const QString stored = db.scalar("SELECT sql FROM sqlite_master WHERE name = ?", {changedQuery}).toString();
         QString changed = stored;
