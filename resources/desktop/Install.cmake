@@ -1,13 +1,13 @@
 # `cmake --install build --prefix <prefix>`: the program folder (the executable with its pointer,
-# splash picture, sample skin, database tool and database), a launcher on PATH, the desktop entry, the
-# icon in the hicolor theme and the AppStream metainfo.
+# splash picture, sample skin, database tool, reader of Access files and database), a launcher on
+# PATH, the desktop entry, the icon in the hicolor theme and the AppStream metainfo.
 include(GNUInstallDirs)
 
 set(TELVARIN_PROGRAM_DIR "lib/telvarin" CACHE STRING "The program folder, relative to the install prefix")
 set(TELVARIN_APP_ID "com.quillmere.Telvarin")
 set(desktop ${CMAKE_SOURCE_DIR}/resources/desktop)
 
-install(TARGETS telvarin telvarin-createdb RUNTIME DESTINATION ${TELVARIN_PROGRAM_DIR})
+install(TARGETS telvarin telvarin-createdb telvarin-jet-reader RUNTIME DESTINATION ${TELVARIN_PROGRAM_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/resources/HAND-M.CUR DESTINATION ${TELVARIN_PROGRAM_DIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/Splash DESTINATION ${TELVARIN_PROGRAM_DIR})
 # The sample skin stays a sample: copying it to x/o.cjs puts it to use.
