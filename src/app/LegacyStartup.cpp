@@ -46,7 +46,11 @@ QString LegacyStartup::Question()
 
 LegacyStartup::Outcome LegacyStartup::offerConversion()
 {
-    const QString folder = m_services.programFolder();
+    return offerConversion(m_services.programFolder());
+}
+
+LegacyStartup::Outcome LegacyStartup::offerConversion(const QString& folder)
+{
     const QString original = folder + QLatin1Char('/') + kDatabase;
     LegacyConversion::RemoveStaleWork(folder);
     if (!QFileInfo(original).isFile() || !JetReader::IsJetFile(original))

@@ -2,7 +2,7 @@
 #include "ExportDialog.h"
 #include "FieldCaptions.h"
 #include "Form1.h"
-#include "ImportJob.h"
+#include "formats/ImportJob.h"
 #include "JetTableDialog.h"
 
 #include "app/ErrorTrap.h"
