@@ -379,11 +379,23 @@ private slots:
         const QList<QVariantList> rows = allRows(*cursor);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.first(), firstRow);
-        // The import's notes name the column too.
+        // The import counts it among its warnings, naming the column; every row comes in.
+        const QString database = dir.filePath(QStringLiteral("Contacts.mdb"));
+        Schema::CreateDatabase(database, false);
+        Connection connection;
+        connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + database);
         JetTableSource source(path, QStringLiteral("Users"));
         QCOMPARE(source.columnNames(), columns);
-        if (!warning.isEmpty())
-            QVERIFY(source.notes().join(u'\n').contains(warning));
+        FieldMapping mapping(int(columns.size()));
+        mapping.setField(0, QStringLiteral("LastName"));
+        const ImportSummary summary = ContactImporter(connection).importTable(source, mapping);
+        QCOMPARE(summary.imported, 3);
+        if (warning.isEmpty()) {
+            QVERIFY(summary.warnings.isEmpty());
+        } else {
+            QCOMPARE(summary.warnings.size(), 1);
+            QVERIFY(summary.warnings.first().describe().startsWith(warning));
+        }
     }
 
     // The reader process crashes, hangs, loops, eats memory, floods its error output or sends
