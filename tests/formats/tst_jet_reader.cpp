@@ -398,6 +398,28 @@ private slots:
         }
     }
 
+    // A file cut short after its table definitions: the library ends the table without a word; the
+    // reader says how many rows are missing, and the import counts it among its warnings.
+    void missingRowsWarned()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cut.mdb"));
+        QVERIFY(writeAll(path, readAll(kUsers).left(26 * 4096)));
+        JetTableSource source(path, QStringLiteral("Users"));
+        const QString database = dir.filePath(QStringLiteral("Contacts.mdb"));
+        Schema::CreateDatabase(database, false);
+        Connection connection;
+        connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + database);
+        FieldMapping mapping(5);
+        mapping.setField(1, QStringLiteral("FirstName"));
+        const ImportSummary summary = ContactImporter(connection).importTable(source, mapping);
+        QCOMPARE(summary.imported, 0);
+        QCOMPARE(summary.warnings.size(), 1);
+        QCOMPARE(summary.warnings.first().text,
+                 QStringLiteral("The table 'Users' says it holds 3 rows, but only 0 could be read: the file may be "
+                                "damaged."));
+    }
+
     // The reader process crashes, hangs, loops, eats memory, floods its error output or sends
     // nonsense, as the library can on a damaged file: the program lives on, the file is reported as
     // damaged, the limits end the reader in good time, and what it sent before is never stored.
