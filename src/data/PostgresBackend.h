@@ -82,6 +82,7 @@ private:
     bool reuseIdle();
 
     void setUpSession();
+    void ensureContactUids();
     void readCatalog();
     void listenForChanges();
     struct pg_result* run(const QString& sql, const QVariantList& binds);

@@ -1,6 +1,7 @@
 #include "ServerSchema.h"
 
 #include "Connection.h"
+#include "ContactUids.h"
 #include "JetSql.h"
 #include "PostgresBackend.h"
 #include "Schema.h"
@@ -196,6 +197,7 @@ QStringList Statements(bool icu)
         QStringLiteral("CREATE INDEX \"CallsByContact\" ON \"Calls\"(\"ContactID\")"),
         QStringLiteral("CREATE INDEX \"ContactsByType\" ON \"Contacts\"(\"ContactTypeID\")"),
         QStringLiteral("CREATE INDEX \"CallsByDate\" ON \"Calls\"(\"CallDate\")"),
+        ContactUids::ServerStatement(),
 
         QStringLiteral("CREATE VIEW \"qryRep1A\" AS\n"
                        "SELECT DISTINCT %1 AS \"FirstLetter\", %1 AS \"ContactType\"\n"
@@ -313,7 +315,10 @@ void Create(const QString& uri, const QString& copyFrom)
             const struct {
                 const char* table;
                 const char* key;
-            } tables[] = {{"Contact Types", "ContactTypeID"}, {"Contacts", "ContactID"}, {"Calls", "CallID"}};
+            } tables[] = {{"Contact Types", "ContactTypeID"},
+                          {"Contacts", "ContactID"},
+                          {"Calls", "CallID"},
+                          {"ContactUIDs", "ContactID"}};
             for (const auto& [table, key] : tables) {
                 QStringList columns;
                 std::unique_ptr<RowCursor> rows =

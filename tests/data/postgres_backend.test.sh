@@ -14,7 +14,7 @@ skip() {
     exit 77
 }
 [ -x "$pgbin/initdb" ] && [ -x "$pgbin/postgres" ] || skip "no PostgreSQL server programs in $pgbin"
-for program in tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login tst_contact_import; do
+for program in tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login tst_contact_import tst_contact_export; do
     [ -x "$bin/$program" ] || skip "$bin/$program is not built"
 done
 
@@ -95,7 +95,7 @@ if command -v psql >/dev/null && [ -x "$bin/telvarin-createdb" ]; then
     echo "telvarin-createdb on the server: $contacts demo contacts, a second run refused"
 fi
 
-for program in tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login tst_contact_import; do
+for program in tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login tst_contact_import tst_contact_export; do
     if "$bin/$program" >"$work/$program.out" 2>&1; then
         echo "PASS: $program on the server ($(grep -h '^Totals' "$work/$program.out"))"
     else
