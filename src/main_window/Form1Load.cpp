@@ -76,6 +76,7 @@ void Form1::Form_Load()
     dc->SyncCurrent();
     connect(ExternalChanges::instance(), &ExternalChanges::contactsChanged, this, &Form1::ContactsChangedElsewhere,
             Qt::UniqueConnection);
+    watchServer();
     QPalette palette = FullName1->palette();
     palette.setColor(QPalette::Window, Qt::white);
     FullName1->setPalette(palette);
