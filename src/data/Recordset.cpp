@@ -691,7 +691,7 @@ void Recordset::insertPending()
     qint64 rowid = 0;
     QByteArray row;
     if (retried)
-        row = readBack(*m_pending.key);
+        row = storedEarlier(*m_pending.key);
     if (!row.isEmpty()) {
         rowid = *m_pending.key;
     } else {
@@ -699,9 +699,16 @@ void Recordset::insertPending()
             names.append(backend.keyExpression(m_store->baseTable));
             binds.append(*m_pending.key);
         }
-        // A refusal keeps the new row and its values pending.
-        rowid = backend.insertRow(JetSql::quoteName(m_store->baseTable), names, binds);
-        row = readBack(rowid);
+        try {
+            rowid = backend.insertRow(JetSql::quoteName(m_store->baseTable), names, binds);
+            row = readBack(rowid);
+        } catch (const DataError&) {
+            // Sent again on a new session after the answer was lost, the insert meets its own row.
+            row = m_pending.key ? storedEarlier(*m_pending.key) : QByteArray();
+            if (row.isEmpty())
+                throw;  // a refusal keeps the new row and its values pending
+            rowid = *m_pending.key;
+        }
     }
     if (row.isEmpty()) {
         std::vector<QVariant> values(m_store->columns.size());
@@ -712,6 +719,30 @@ void Recordset::insertPending()
     const int index = m_pending.index;
     m_pending = Pending();
     m_store->replace(index, std::move(row));
+}
+
+// The row stored under a reserved key by an earlier try of this insert: it holds the pending values.
+// Empty when there is none (or the store cannot be asked now).
+QByteArray Recordset::storedEarlier(qint64 key)
+{
+    QByteArray row;
+    try {
+        row = readBack(key);
+    } catch (const DataError&) {
+        return QByteArray();
+    }
+    if (row.isEmpty())
+        return row;
+    const QByteArray placeholder = m_store->encodeEmpty();
+    m_store->replace(m_pending.index, row);
+    for (auto it = m_pending.values.cbegin(); it != m_pending.values.cend(); ++it) {
+        const QVariant stored = m_store->storedValue(m_pending.index, it.key());
+        if (stored.isNull() != it.value().isNull() || stored.toString() != it.value().toString()) {
+            m_store->replace(m_pending.index, placeholder);
+            return QByteArray();
+        }
+    }
+    return row;
 }
 
 void Recordset::updatePending()

@@ -164,6 +164,7 @@ private:
     void insertPending();
     void updatePending();
     QByteArray readBack(qint64 rowid);
+    QByteArray storedEarlier(qint64 key);
     QVariant pendingOrStored(int index, int column) const;
 
     std::shared_ptr<RowStore> m_store;
