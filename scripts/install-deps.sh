@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Telvarin needs to build, run and test, when any is missing.
+# Installs the Debian 12 packages Telvarin needs, when any is missing:
+#   scripts/install-deps.sh run    what building and running the program takes (scripts/run.sh)
+#   scripts/install-deps.sh test   that and everything the tests and the package need (scripts/test.sh)
 set -euo pipefail
-packages=(build-essential cmake xdotool qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libsqlite3-dev libcups2-dev
-          xvfb xauth poppler-utils cups printer-driver-cups-pdf fonts-liberation2 desktop-file-utils appstream
-          pkg-config mdbtools-dev libqt6sql6-psql libpq-dev postgresql-15)
-# Screenshots when looking at the windows under Xvfb.
-packages+=(x11-apps netpbm)
+what="${1:-test}"
+# Building: compiler, Qt, SQLite, CUPS, mdbtools and libpq headers. Running: Qt's SQLite and
+# PostgreSQL drivers and its window-system plugins.
+run=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
+     qt6-qpa-plugins libsqlite3-dev libcups2-dev mdbtools-dev libpq-dev)
+# Testing: an X server to drive windows (and screenshots of them), a CUPS server with a PDF printer,
+# PDF tools and fonts for the report tests, a PostgreSQL server, validators for the desktop files,
+# and what building and checking the Debian package takes.
+test=(xvfb xauth xdotool x11-apps netpbm poppler-utils cups printer-driver-cups-pdf fonts-liberation2
+      postgresql-15 desktop-file-utils appstream dpkg-dev fakeroot lintian man-db)
+case "$what" in
+    run) packages=("${run[@]}") ;;
+    test) packages=("${run[@]}" "${test[@]}") ;;
+    *)
+        echo "usage: $0 run|test" >&2
+        exit 2
+        ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")

@@ -3,6 +3,6 @@
 # those), and starts Telvarin on the demo database beside the executable.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh run
 scripts/build.sh telvarin telvarin-createdb
 exec build/bin/telvarin

@@ -1,30 +1,73 @@
-#include "app/AppSettings.h"
+#include "app/DatabaseStartup.h"
 #include "app/LegacyStartup.h"
 #include "app/ServerLogin.h"
 #include "app/Services.h"
+#include "app/StartOptions.h"
 #include "app/TelvarinApplication.h"
 #include "data/Access1.h"
+#include "data/DatabaseLocation.h"
 #include "main_window/Form1.h"
 
+#include <QFileInfo>
+#include <cstdio>
 #include <exception>
+
+namespace {
+
+void setNames()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
+    QCoreApplication::setApplicationName(QStringLiteral("Telvarin"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TELVARIN_VERSION));
+}
+
+// Help, the version and usage errors are answered in the terminal, without a window system.
+int answerInTerminal(int argc, char** argv, const StartOptions& options)
+{
+    QCoreApplication app(argc, argv);
+    setNames();
+    switch (options.action) {
+        case StartOptions::Help:
+            std::fputs(qPrintable(StartOptions::HelpText()), stdout);
+            return 0;
+        case StartOptions::Version:
+            std::fputs(qPrintable(StartOptions::VersionText(QStringLiteral(TELVARIN_VERSION))), stdout);
+            return 0;
+        default:
+            std::fprintf(stderr, "telvarin: %s\nTry 'telvarin --help' for more information.\n",
+                         qPrintable(options.error));
+            return 2;
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const StartOptions options = StartOptions::Parse(arguments);
+    if (options.action != StartOptions::Run)
+        return answerInTerminal(argc, argv, options);
+
     TelvarinApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Quillmere"));
-    QCoreApplication::setApplicationName(QStringLiteral("Telvarin"));
+    setNames();
 
     Services services = Services::real();
     Access1::setProgramFolder(services.programFolder());
-    // The earlier version's database is converted when the user agrees; otherwise the load below
-    // refuses it as any file that is not a Telvarin database. A program working on a server leaves
-    // the file alone.
-    if (AppSettings::DatabaseServer().isEmpty())
-        LegacyStartup(services).offerConversion();
+    const DatabaseLocation location = DatabaseLocation::Choose(DatabaseLocation::Current(options.database));
 
     Form1 form(services);
     try {
-        ChooseDatabase(services);
+        DatabaseStartup(services).prepare(location);
+        // The earlier version's database is converted when the user agrees; otherwise the load below
+        // refuses it as any file that is not a Telvarin database. A program working on a server, or on
+        // a file named by the user, leaves the file alone.
+        if (location.source == DatabaseLocation::ProgramFolder || location.source == DatabaseLocation::UserFolder)
+            LegacyStartup(services).offerConversion(QFileInfo(location.path).absolutePath());
+        if (location.source == DatabaseLocation::Server)
+            ChooseDatabase(services);
         form.Form_Load();
     } catch (...) {
         // The load has no trap of its own: the failure is reported with its number and description

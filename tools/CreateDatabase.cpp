@@ -6,14 +6,13 @@
 // telvarin-createdb --server <postgresql://…> [--copy-from <Contacts.mdb> | --demo]: creates the same
 // schema on an empty database of a PostgreSQL server, with the rows of a local database, demo data
 // or the everyday contact types.
+#include "DatabaseFiles.h"
 #include "data/DataError.h"
 #include "data/Schema.h"
 #include "data/ServerSchema.h"
-#include "formats/JetReader.h"
-#include "formats/LegacyConversion.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -29,55 +28,6 @@ int usage()
                  "       telvarin-createdb --server <postgresql://user@host:port/database> "
                  "[--copy-from <Contacts.mdb> | --demo]\n");
     return 2;
-}
-
-int convert(const QString& from, const QString& path)
-{
-    bool progressShown = false;
-    try {
-        if (QFileInfo(path).exists() || QFileInfo(path).isSymLink())
-            throw DataError(DataErrors::AlreadyExists,
-                            QStringLiteral("'%1' exists already; an existing database is never overwritten. Move it "
-                                           "away or choose another name.")
-                                .arg(path));
-        const JetReader reader(from);
-        const LegacyConversionSummary summary =
-            LegacyConversion::Convert(reader, path, [&](const LegacyConversionProgress& progress) {
-                // One line, rewritten in place.
-                std::fprintf(stderr, "\rConverting %s: %lld of %lld rows (%s %lld of %lld)   ", qPrintable(from),
-                             progress.done, progress.total, qPrintable(progress.table), progress.tableDone,
-                             progress.tableTotal);
-                std::fflush(stderr);
-                progressShown = true;
-                return true;
-            });
-        if (progressShown)
-            std::fprintf(stderr, "\n");
-        std::printf("Created %s from %s (%s)\n", qPrintable(path), qPrintable(from), qPrintable(reader.formatName()));
-        for (const QString& line : summary.text())
-            std::printf("%s\n", qPrintable(line));
-    } catch (const DataError& error) {
-        std::fprintf(stderr, "%stelvarin-createdb: %s (error %d)\n", progressShown ? "\n" : "",
-                     qPrintable(error.description()), error.number());
-        return 1;
-    }
-    return 0;
-}
-
-// The value after `option`, removed from the arguments with it; empty when the option is absent.
-QString takeOption(QStringList& arguments, const QString& option, bool* missingValue)
-{
-    const qsizetype at = arguments.indexOf(option);
-    if (at < 0)
-        return QString();
-    if (at + 1 >= arguments.size() || arguments[at + 1].startsWith(u'-')) {
-        *missingValue = true;
-        arguments.removeAt(at);
-        return QString();
-    }
-    const QString value = arguments[at + 1];
-    arguments.remove(at, 2);
-    return value;
 }
 
 int createOnServer(const QString& server, const QString& copyFrom, bool demo)
@@ -120,32 +70,44 @@ int createOnServer(const QString& server, const QString& copyFrom, bool demo)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QStringList arguments = app.arguments().mid(1);
-    if (arguments.size() == 3 && arguments.first() == QLatin1String("--from") && !arguments.at(1).startsWith(u'-') &&
-        !arguments.at(2).startsWith(u'-'))
-        return convert(arguments.at(1), arguments.at(2));
-    const bool demo = arguments.removeAll(QStringLiteral("--demo")) > 0;
-    if (arguments.contains(QStringLiteral("--server")) || arguments.contains(QStringLiteral("--copy-from"))) {
-        bool missingValue = false;
-        const QString server = takeOption(arguments, QStringLiteral("--server"), &missingValue);
-        const QString copyFrom = takeOption(arguments, QStringLiteral("--copy-from"), &missingValue);
-        if (missingValue || server.isEmpty() || !arguments.isEmpty() || (demo && !copyFrom.isEmpty()))
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Creates a new Telvarin database."));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("demo"), QStringLiteral("Fills it with fictional contacts and calls.")});
+    parser.addOption({QStringLiteral("from"), QStringLiteral("Converts OLD, the database of an earlier version."),
+                      QStringLiteral("OLD")});
+    parser.addOption({QStringLiteral("server"), QStringLiteral("Creates the schema on an empty server database."),
+                      QStringLiteral("postgresql://user@host:port/database")});
+    parser.addOption({QStringLiteral("copy-from"),
+                      QStringLiteral("With --server: copies the rows of this database up."),
+                      QStringLiteral("Contacts.mdb")});
+    parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The new Contacts.mdb; never overwritten."));
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "telvarin-createdb: %s\n", qPrintable(parser.errorText()));
+        return usage();
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        std::printf("%s", qPrintable(parser.helpText()));
+        return 0;
+    }
+    const bool demo = parser.isSet(QStringLiteral("demo"));
+    const QStringList paths = parser.positionalArguments();
+    const QString from = parser.value(QStringLiteral("from"));
+    const QString server = parser.value(QStringLiteral("server"));
+    const QString copyFrom = parser.value(QStringLiteral("copy-from"));
+    const bool onServer = parser.isSet(QStringLiteral("server")) || parser.isSet(QStringLiteral("copy-from"));
+    if (parser.isSet(QStringLiteral("from"))) {
+        if (demo || onServer || paths.size() != 1 || from.isEmpty())
+            return usage();
+        return DatabaseFiles::convert(from, paths.first(), stdout);
+    }
+    if (onServer) {
+        if (server.isEmpty() || !paths.isEmpty() || (demo && !copyFrom.isEmpty()) ||
+            (parser.isSet(QStringLiteral("copy-from")) && copyFrom.isEmpty()))
             return usage();
         return createOnServer(server, copyFrom, demo);
     }
-    if (arguments.size() != 1 || arguments.first().startsWith(u'-'))
+    if (paths.size() != 1)
         return usage();
-    const QString path = arguments.first();
-    try {
-        Schema::CreateDatabase(path, demo ? Schema::Contents::DemoData : Schema::Contents::DefaultTypes);
-    } catch (const DataError& error) {
-        std::fprintf(stderr, "telvarin-createdb: %s (error %d)\n", qPrintable(error.description()), error.number());
-        return 1;
-    }
-    if (demo)
-        std::printf("Created %s with demo data\n", qPrintable(path));
-    else
-        std::printf("Created %s with the contact types %s (change them in Edit Contact Types)\n", qPrintable(path),
-                    qPrintable(Schema::DefaultContactTypes().join(QStringLiteral(", "))));
-    return 0;
+    return DatabaseFiles::create(paths.first(), demo, stdout);
 }

@@ -1,5 +1,7 @@
 #include "AppSettings.h"
 
+#include "data/DatabaseLocation.h"
+
 #include <QSettings>
 
 namespace {
@@ -28,9 +30,7 @@ void SaveSetting(const QString& key, const QString& value)
 
 QString DatabaseServer()
 {
-    QSettings settings(QString::fromLatin1(Organisation), QString::fromLatin1(Application));
-    settings.beginGroup(QStringLiteral("Database"));
-    return settings.value(QStringLiteral("Server")).toString().trimmed();
+    return DatabaseLocation::ServerSetting();
 }
 
 int DatabaseSetting(const QString& key, int defaultValue)

@@ -15,8 +15,6 @@ namespace {
 
 const QString kDatabase = QStringLiteral("Contacts.mdb");
 const QString kKept = QStringLiteral("Contacts.jet.mdb");
-// Lines of the summary's details shown in the box; the counts above them say how many there are.
-constexpr int kDetailsShown = 10;
 
 void removeWithCompanions(const QString& path)
 {
@@ -48,8 +46,13 @@ QString LegacyStartup::Question()
 
 LegacyStartup::Outcome LegacyStartup::offerConversion()
 {
-    const QString folder = m_services.programFolder();
+    return offerConversion(m_services.programFolder());
+}
+
+LegacyStartup::Outcome LegacyStartup::offerConversion(const QString& folder)
+{
     const QString original = folder + QLatin1Char('/') + kDatabase;
+    LegacyConversion::RemoveStaleWork(folder);
     if (!QFileInfo(original).isFile() || !JetReader::IsJetFile(original))
         return NotNeeded;
     if (m_services.message(nullptr, MessageRequest::Question(Question(), QMessageBox::Yes)) != QMessageBox::Yes)
@@ -150,16 +153,18 @@ LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QSt
         return Failed;
     }
 
-    QStringList lines;
-    int details = 0;
-    for (const QString& line : summary.text()) {
-        if (line.startsWith(QLatin1String("  ")) && ++details > kDetailsShown)
-            continue;
-        lines.append(line);
-    }
-    m_services.message(nullptr,
-                       MessageRequest::Information(QStringLiteral("Contacts.mdb was converted; the original is kept as "
-                                                                  "Contacts.jet.mdb.\n\n") +
-                                                   lines.join(u'\n')));
+    // The box states the counts; its details, which scroll, hold the whole summary as
+    // telvarin-createdb --from prints it.
+    const QStringList lines = summary.text();
+    QStringList counts;
+    for (const QString& line : lines)
+        if (!line.startsWith(QLatin1String("  ")))
+            counts.append(line);
+    MessageRequest box = MessageRequest::Information(
+        QStringLiteral("Contacts.mdb was converted; the original is kept as Contacts.jet.mdb.\n\n") +
+        counts.join(u'\n'));
+    if (counts.size() < lines.size())
+        box.details = lines.join(u'\n');
+    m_services.message(nullptr, box);
     return Converted;
 }

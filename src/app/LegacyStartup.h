@@ -26,7 +26,9 @@ public:
 
     static QString Question();
 
+    // Contacts.mdb of the program folder, or of `folder` (the user's own, where start-up put it).
     Outcome offerConversion();
+    Outcome offerConversion(const QString& folder);
 
 private:
     Outcome convert(const QString& original, const QString& kept);

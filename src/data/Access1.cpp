@@ -11,6 +11,12 @@ QString& programFolderOverride()
     return folder;
 }
 
+QString& databaseOverride()
+{
+    static QString path;
+    return path;
+}
+
 QString& serverOverride()
 {
     static QString uri;
@@ -33,7 +39,13 @@ void setProgramFolder(const QString& folder)
 
 QString defaultDatabasePath()
 {
-    return programFolder() + QStringLiteral("/Contacts.mdb");
+    const QString& chosen = databaseOverride();
+    return chosen.isEmpty() ? programFolder() + QStringLiteral("/Contacts.mdb") : chosen;
+}
+
+void setDatabasePath(const QString& path)
+{
+    databaseOverride() = path;
 }
 
 QString server()

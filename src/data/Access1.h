@@ -12,8 +12,11 @@ namespace Access1 {
 QString programFolder();
 void setProgramFolder(const QString& folder);  // empty: back to the executable's folder
 
-// Program folder + "/Contacts.mdb" (the platform's separator).
+// The database file the program uses when no server is chosen: the one start-up chose
+// (DatabaseLocation), else program folder + "/Contacts.mdb" (the platform's separator).
 QString defaultDatabasePath();
+// The file start-up chose; empty: back to the one beside the program.
+void setDatabasePath(const QString& path);
 
 // The office's database server (a postgresql:// address) the program uses instead of the file;
 // empty: the file. Set once at start-up from the settings.

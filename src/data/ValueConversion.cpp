@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
+#include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -184,11 +186,36 @@ QVariant ToColumnValue(ColumnKind kind, const QVariant& value)
                 return value.toDate().toString(Qt::ISODate);
             if (type == QMetaType::QTime)
                 return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+            if (type == QMetaType::Double || type == QMetaType::Float)
+                return NumberText(value.toDouble());
             return value.toString();
         case ColumnKind::Other:
             break;
     }
     return ToStoreValue(value);
+}
+
+QString NumberText(double number)
+{
+    if (!std::isfinite(number))
+        return QString::number(number);
+    if (number == 0)
+        return QStringLiteral("0");  // and not "-0"
+    // The shortest digits that read back as the number ("1.2345e+03"), then the point moved into place.
+    char scientific[32];
+    const auto written = std::to_chars(scientific, scientific + sizeof scientific, number, std::chars_format::scientific);
+    const QLatin1String text(scientific, written.ptr - scientific);
+    const qsizetype e = text.indexOf(u'e');
+    const bool negative = text.startsWith(u'-');
+    QString digits = QString(text.mid(negative ? 1 : 0, e - (negative ? 1 : 0))).remove(u'.');
+    const int point = 1 + text.mid(e + 1).toInt();
+    if (point <= 0)
+        digits = QStringLiteral("0.") + QString(-point, u'0') + digits;
+    else if (point >= digits.size())
+        digits += QString(point - digits.size(), u'0');
+    else
+        digits.insert(point, u'.');
+    return negative ? u'-' + digits : digits;
 }
 
 QVariant FromStoreText(ColumnKind kind, const QString& text)

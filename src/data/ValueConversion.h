@@ -24,6 +24,11 @@ std::optional<QTime> ParseTime(const QString& text);
 // for text. Throws DataError TypeMismatch ("'31/02/2020' is not a date") when it does not fit.
 QVariant ToColumnValue(ColumnKind kind, const QVariant& value);
 
+// A number as a person writes it: the shortest digits that read back as the same number, never in
+// exponent form ("1000000", "1234.5", "0.0000001"), so that a postal code or a phone number an old
+// file keeps as a number comes through whole.
+QString NumberText(double number);
+
 // A value as the store holds it (text, qlonglong, double, QByteArray or null), given to the program:
 // QDate for a date column holding an ISO date, QTime for a time column, the value itself otherwise.
 QVariant FromStoreText(ColumnKind kind, const QString& text);

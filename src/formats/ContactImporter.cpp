@@ -95,12 +95,31 @@ Known knownOf(QStringView email, const std::array<QStringView, 4>& phones)
     return known;
 }
 
+// Every compared field of a contact in one hash: texts trimmed and letter case ignored, dates as
+// ISO text, the contact type by its name.
+quint64 recordHash(const std::vector<QStringView>& values)
+{
+    quint64 hash = kFnvOffset;
+    for (QStringView value : values)
+        hash ^= foldedHash(value) + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    return hash;
+}
+
+QString comparable(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDate)
+        return value.toDate().toString(Qt::ISODate);
+    return value.toString();
+}
+
 }  // namespace
 
 struct ContactImporter::State {
     QStringList columns;                   // the Contacts columns written, ContactTypeID last
     QHash<quint64, qsizetype> firstKnown;  // name hash → the last entry of that name in `known`
     std::vector<Known> known;
+    QSet<quint64> wholeContacts;           // recordHash of every contact there before the import
+    QStringList compared;                  // the fields recordHash covers
 
     void remember(quint64 name, Known entry)
     {
@@ -154,15 +173,30 @@ void ContactImporter::begin()
     m_active = true;
 
     try {
-        // Through the connection's own face, which speaks every backend's dialect.
+        // Through the connection's own face, which speaks every backend's dialect. Only what was
+        // there before the import is compared: two contacts of one file are both stored.
+        state.compared = m_comparedFields.isEmpty() ? ContactFields::all() : m_comparedFields;
+        QStringList selected;
+        for (const QString& field : state.compared)
+            selected.append(field == ContactFields::ContactType ? QStringLiteral("t.ContactType")
+                                                                : QStringLiteral("c.") + field);
         QSqlQuery existing = m_connection.execute(
-            QStringLiteral("SELECT FirstName, LastName, EmailName, WorkPhone, HomePhone, MobilePhone, FaxNumber FROM "
-                           "Contacts"));
+            QStringLiteral("SELECT c.FirstName, c.LastName, c.EmailName, c.WorkPhone, c.HomePhone, c.MobilePhone, "
+                           "c.FaxNumber, %1 FROM Contacts AS c LEFT JOIN [Contact Types] AS t ON t.ContactTypeID = "
+                           "c.ContactTypeID")
+                .arg(selected.join(QStringLiteral(", "))));
+        std::vector<QString> texts(size_t(state.compared.size()));
+        std::vector<QStringView> views(texts.size());
         while (existing.next()) {
             Known known =
                 knownOf(existing.value(2).toString(), {existing.value(3).toString(), existing.value(4).toString(),
                                                        existing.value(5).toString(), existing.value(6).toString()});
             state.remember(nameHash(existing.value(0).toString(), existing.value(1).toString()), known);
+            for (size_t i = 0; i < texts.size(); ++i) {
+                texts[i] = comparable(existing.value(int(i) + 7));
+                views[i] = texts[i];
+            }
+            state.wholeContacts.insert(recordHash(views));
         }
         QSqlQuery types = m_connection.execute(
             QStringLiteral("SELECT ContactTypeID, ContactType FROM [Contact Types] ORDER BY ContactTypeID"));
@@ -228,11 +262,23 @@ bool ContactImporter::add(const ContactRecord& record)
     const Known known = knownOf(text(state.email), {text(state.phones[0]), text(state.phones[1]), text(state.phones[2]),
                                                     text(state.phones[3])});
     if (!m_importDuplicates) {
-        for (qsizetype i = state.firstKnown.value(name, -1); i >= 0; i = state.known[size_t(i)].next) {
-            if (known.matches(state.known[size_t(i)])) {
-                ++state.summary.skippedDuplicates;
-                return false;
-            }
+        bool duplicate = false;
+        for (qsizetype i = state.firstKnown.value(name, -1); i >= 0 && !duplicate; i = state.known[size_t(i)].next)
+            duplicate = known.matches(state.known[size_t(i)]);
+        if (!duplicate && !state.wholeContacts.isEmpty()) {
+            // A contact whose every compared field equals one already there is that contact.
+            std::vector<QString> texts;
+            std::vector<QStringView> views;
+            texts.reserve(size_t(state.compared.size()));
+            for (const QString& field : state.compared)
+                texts.push_back(field == ContactFields::ContactType ? record.contactType
+                                                                    : comparable(record.values.value(field)));
+            views.assign(texts.cbegin(), texts.cend());
+            duplicate = state.wholeContacts.contains(recordHash(views));
+        }
+        if (duplicate) {
+            ++state.summary.skippedDuplicates;
+            return false;
         }
     }
 
@@ -312,7 +358,6 @@ bool ContactImporter::add(const ContactRecord& record)
         binds.append(typeId.isValid() ? typeId : QVariant(QMetaType(QMetaType::LongLong)));
         m_connection.execute(state.insertSql, binds);
     }
-    state.remember(name, known);
     ++state.summary.imported;
     return true;
 }
@@ -364,6 +409,8 @@ ImportSummary runImport(ContactImporter& importer, ImportSummary& extra, Loop&& 
     bool completed = false;
     try {
         completed = loop();
+    } catch (const ReadCancelled&) {
+        completed = false;  // Cancel inside one long card or row
     } catch (...) {
         importer.cancel();
         throw;
@@ -401,8 +448,14 @@ ImportSummary ContactImporter::importRecords(const QList<ContactRecord>& records
 ImportSummary ContactImporter::importVCards(const QByteArray& data, bool goodCardsOnly,
                                             const ProgressCallback& progress)
 {
-    ImportSummary extra;
     VCardReader reader(data);
+    return importVCards(reader, goodCardsOnly, progress);
+}
+
+ImportSummary ContactImporter::importVCards(VCardReader& reader, bool goodCardsOnly, const ProgressCallback& progress)
+{
+    ImportSummary extra;
+    reader.setProgress(progress);
     return runImport(*this, extra, [&] {
         ContactRecord record;
         int cards = 0;
@@ -414,7 +467,7 @@ ImportSummary ContactImporter::importVCards(const QByteArray& data, bool goodCar
                 if (!reader.next(record, extra.warnings))
                     break;
             } catch (const FormatError& error) {
-                if (!goodCardsOnly || error.line() <= 0)  // a fault of the whole file leaves no good cards
+                if (!goodCardsOnly || error.wholeFile())  // a fault of the whole file leaves no good cards
                     throw;
                 ++leftOut;
                 extra.warnings.append({error.line(), error.message() + QStringLiteral(" The card was left out.")});
@@ -424,9 +477,18 @@ ImportSummary ContactImporter::importVCards(const QByteArray& data, bool goodCar
             add(record);
         }
         if (leftOut > 0)
-            extra.notes.append(leftOut == 1
-                                   ? QStringLiteral("1 card could not be read and was left out.")
-                                   : QStringLiteral("%1 cards could not be read and were left out.").arg(leftOut));
+            extra.notes.append(leftOut == 1 ? QStringLiteral("1 card could not be read and was left out.")
+                                            : QString::number(leftOut) +
+                                                  QStringLiteral(" cards could not be read and were left out."));
+        const VCardReader::Tally& tally = reader.tally();
+        if (tally.toNotes > 0)
+            extra.notes.append(QString::number(tally.toNotes) +
+                               QStringLiteral(" value(s) without a field of their own were put in Notes (see the "
+                                              "warnings)."));
+        if (tally.leftOut > 0)
+            extra.notes.append(QString::number(tally.leftOut) +
+                               QStringLiteral(" value(s) Telvarin has no place for, such as pictures, were left out "
+                                              "(see the warnings)."));
         return !progress || progress(reader.progressTotal(), reader.progressTotal());
     });
 }
@@ -439,6 +501,18 @@ ImportSummary ContactImporter::importTable(TableSource& source, const FieldMappi
                                             "import."));
     ImportSummary extra;
     source.rewind();
+    // A table compares the fields its mapping fills: the others are empty in every contact it adds.
+    const QStringList callerCompared = m_comparedFields;
+    if (m_comparedFields.isEmpty()) {
+        for (const QString& field : mapping.fields())
+            if (!field.isEmpty() && !m_comparedFields.contains(field))
+                m_comparedFields.append(field);
+    }
+    struct Restore {
+        QStringList& fields;
+        QStringList saved;
+        ~Restore() { fields = saved; }
+    } restore{m_comparedFields, callerCompared};
     return runImport(*this, extra, [&] {
         QVariantList row;
         int line = 0;

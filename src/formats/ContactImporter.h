@@ -12,12 +12,16 @@
 #include <memory>
 
 class Connection;
+class VCardReader;
 
 // Stores contacts read from a file into an open database: all of them or none, in one transaction
 // committed at the end.
-//  - A contact already in the database (same first and last name, letter case and surrounding blanks
-//    ignored, and the same e-mail address or one equal phone number, compared by its digits) is
-//    skipped unless importDuplicates is set; contacts stored earlier in the same import count too.
+//  - A contact already in the database is skipped unless importDuplicates is set: one with the
+//    same first and last name (letter case and surrounding blanks ignored) and the same e-mail
+//    address or one equal phone number (compared by its digits), or one whose every compared field
+//    (every field the file can fill; see setComparedFields) is equal, whatever it holds. Only the
+//    contacts there before the import count: two equal contacts of one file are both stored, so an
+//    export imported into an empty database gives back every contact.
 //  - The contact type is found by name, letter case ignored, and created when none has that name.
 //  - A card or row with nothing Telvarin keeps is left out with a warning.
 //  - Cancel (the progress callback returning false, or cancel()) and any failure roll back: nothing
@@ -38,6 +42,9 @@ public:
     ContactImporter& operator=(const ContactImporter&) = delete;
 
     void setImportDuplicates(bool importDuplicates) { m_importDuplicates = importDuplicates; }
+    // The fields (of ContactFields::all()) whose equality makes a duplicate; empty: all of them.
+    // A table import compares the fields its mapping fills.
+    void setComparedFields(const QStringList& fields) { m_comparedFields = fields; }
     bool importDuplicates() const { return m_importDuplicates; }
     // On the SQLite file the importer writes through the C API with one prepared statement; every
     // other backend gets Connection::execute. True takes that way on the file too (tests of it).
@@ -59,6 +66,8 @@ public:
     // instead of ending the import with the FormatError. Progress counts bytes.
     ImportSummary importVCards(const QByteArray& data, bool goodCardsOnly = false,
                                const ProgressCallback& progress = {});
+    // The same from a reader (a file read as the import goes). Cancel acts inside long cards too.
+    ImportSummary importVCards(VCardReader& reader, bool goodCardsOnly, const ProgressCallback& progress = {});
     // Every row of a table source through a mapping (read from its first row). Progress in the
     // source's units. A mapping that takes no column at all is a FormatError (line 0).
     ImportSummary importTable(TableSource& source, const FieldMapping& mapping, const ProgressCallback& progress = {});
@@ -67,6 +76,7 @@ private:
     struct State;
     Connection& m_connection;
     bool m_importDuplicates = false;
+    QStringList m_comparedFields;
     bool m_portable = false;
     bool m_active = false;
     std::unique_ptr<State> m_state;

@@ -3,10 +3,30 @@
 #include "FormatError.h"
 #include "TextCodec.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QStringDecoder>
 
 namespace {
+
+constexpr qint64 kChunk = 1 << 20;
+constexpr qint64 kSniff = 4096;
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// "+44 20 7946 0000", "-42", "(0)…": one sign first, then digits, blanks and ( ) . / only.
+bool isPlainNumber(QStringView text)
+{
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!c.isDigit() && c != u' ' && c != u'(' && c != u')' && c != u'.' && c != u'/')
+            return false;
+    }
+    return true;
+}
 
 // Where the text after its leading single quotes would start a formula: the number of quotes, or
 // -1 when it would not.
@@ -15,17 +35,16 @@ qsizetype formulaQuotes(const QString& text)
     qsizetype quotes = 0;
     while (quotes < text.size() && text[quotes] == u'\'')
         ++quotes;
-    if (quotes == text.size())
+    qsizetype first = quotes;
+    while (first < text.size() && isBlank(text[first]))
+        ++first;  // a spreadsheet passes over blanks before "="
+    if (first == text.size())
         return -1;
-    const QChar first = text[quotes];
-    if (first == u'=' || first == u'@')
+    const QChar c = text[first];
+    if (c == u'=' || c == u'@')
         return quotes;
-    if ((first == u'+' || first == u'-') && quotes + 1 < text.size()) {
-        const QChar next = text[quotes + 1];
-        // "+49 221 …", "-2", "+(0)…" are numbers; "+cmd|…" and "-A1" are not.
-        if (!next.isDigit() && next != u' ' && next != u'(' && next != u'.')
-            return quotes;
-    }
+    if ((c == u'+' || c == u'-') && !isPlainNumber(QStringView(text).sliced(first)))
+        return quotes;
     return -1;
 }
 
@@ -63,25 +82,106 @@ QChar findSeparator(QStringView text)
 
 }  // namespace
 
-CsvSource::CsvSource(const QByteArray& data)
+namespace {
+
+std::unique_ptr<QIODevice> bufferOf(const QByteArray& data)
 {
-    QByteArrayView bytes(data);
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        // Spreadsheets' "Unicode text": UTF-16 with its byte-order mark.
-        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-        m_text = decoder.decode(bytes.sliced(2));
-    } else {
-        if (bytes.startsWith("\xEF\xBB\xBF"))
-            bytes = bytes.sliced(3);
-        if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-            throw FormatError(lineOfOffset(data, nul),
-                              QStringLiteral("the file holds binary data; it is not a text table (CSV)."));
-        bool utf8 = true;
-        m_text = TextCodec::utf8OrWindows1252(bytes, &utf8);
-        if (!utf8)
-            m_notes.append(QStringLiteral("The file is not valid UTF-8 text; it was read as Windows-1252."));
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+}  // namespace
+
+CsvSource::CsvSource(const QByteArray& data) : CsvSource(bufferOf(data)) {}
+
+CsvSource::CsvSource(std::unique_ptr<QIODevice> device) : m_device(std::move(device))
+{
+    chooseEncoding();
+    start();
+}
+
+CsvSource CsvSource::fromFile(const QString& path)
+{
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        throw FormatError(0, QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, file->errorString()));
+    return CsvSource(std::move(file));
+}
+
+// Told once, from the whole file: a NUL anywhere makes it no text, one invalid UTF-8 sequence
+// makes it Windows-1252.
+void CsvSource::chooseEncoding()
+{
+    m_size = m_device->size();
+    m_device->seek(0);
+    const QByteArray start = m_device->peek(kSniff);
+    if (start.startsWith("\xEF\xBB\xBF")) {
+        m_skip = 3;
+    } else if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
+        m_encoding = start.startsWith("\xFF\xFE") ? Encoding::Utf16LE : Encoding::Utf16BE;
+        m_skip = 2;
+        return;
+    } else if (start.size() >= 4 && start[0] != 0 && start[1] == 0 && start[2] != 0 && start[3] == 0) {
+        m_encoding = Encoding::Utf16LE;
+        return;
+    } else if (start.size() >= 4 && start[0] == 0 && start[1] != 0 && start[2] == 0 && start[3] != 0) {
+        m_encoding = Encoding::Utf16BE;
+        return;
     }
-    if (m_text.trimmed().isEmpty())
+    auto binary = [](int line) {
+        return FormatError(line, QStringLiteral("the file holds binary data; it is not a text table (CSV)."),
+                           FormatError::Scope::File);
+    };
+    // A picture or an archive shows itself in its first kilobytes: nothing more of it is read.
+    if (const qsizetype nul = start.indexOf('\0'); nul >= 0)
+        throw binary(lineOfOffset(start, nul));
+    m_device->seek(m_skip);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    bool valid = true;
+    int lines = 1;
+    for (;;) {
+        const QByteArray chunk = m_device->read(kChunk);
+        if (chunk.isEmpty())
+            break;
+        if (const qsizetype nul = chunk.indexOf('\0'); nul >= 0)
+            throw binary(lines + lineOfOffset(chunk, nul) - 1);
+        lines += int(chunk.count('\n'));
+        if (valid) {
+            const QString decoded = utf8.decode(chunk);
+            valid = !utf8.hasError();
+        }
+    }
+    if (!valid) {
+        m_encoding = Encoding::Windows1252;
+        m_notes.append(QStringLiteral("The file is not valid UTF-8 text; it was read as Windows-1252."));
+    }
+}
+
+void CsvSource::start()
+{
+    m_device->seek(m_skip);
+    switch (m_encoding) {
+        case Encoding::Utf8:
+            m_decoder.emplace(QStringDecoder::Utf8);
+            break;
+        case Encoding::Utf16LE:
+            m_decoder.emplace(QStringDecoder::Utf16LE);
+            break;
+        case Encoding::Utf16BE:
+            m_decoder.emplace(QStringDecoder::Utf16BE);
+            break;
+        case Encoding::Windows1252:
+            m_decoder.reset();
+            break;
+    }
+    m_text.clear();
+    m_position = 0;
+    m_atEnd = false;
+    m_line = 1;
+    readMore();
+    if (m_text.trimmed().isEmpty() && m_device->atEnd())
         throw FormatError(0, QStringLiteral("The file is empty: it has no header line."));
 
     // A spreadsheet's hint line "sep=;" names the separator and is no part of the table.
@@ -103,22 +203,46 @@ CsvSource::CsvSource(const QByteArray& data)
     if (!readRecord(header, headerLine))
         throw FormatError(0, QStringLiteral("The file is empty: it has no header line."));
     if (header.size() == 1 && header.first().trimmed().compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0)
-        throw FormatError(headerLine, QStringLiteral("this is a vCard file, not a table; import it as a vCard (.vcf) "
-                                                     "file."));
+        throw FormatError(headerLine,
+                          QStringLiteral("this is a vCard file, not a table; import it as a vCard (.vcf) file."),
+                          FormatError::Scope::File);
+    m_columns.clear();
     for (int i = 0; i < header.size(); ++i) {
         const QString name = header[i].trimmed();
         m_columns.append(name.isEmpty() ? QStringLiteral("Column %1").arg(i + 1) : name);
     }
-    m_bodyStart = m_position;
-    m_bodyLine = m_line;
 }
 
-CsvSource CsvSource::fromFile(const QString& path)
+bool CsvSource::readMore()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FormatError(0, QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, file.errorString()));
-    return CsvSource(file.readAll());
+    if (m_atEnd)
+        return false;
+    if (m_position > 0) {
+        m_text.remove(0, m_position);
+        m_position = 0;
+    }
+    // A row longer than a chunk is read on in ever larger steps, so it is parsed a few times only.
+    const QByteArray bytes = m_device->read(qMax<qint64>(kChunk, qint64(m_text.size()) * 2));
+    if (bytes.isEmpty()) {
+        m_atEnd = true;
+        return false;
+    }
+    const QString text = m_decoder ? QString(m_decoder->decode(bytes)) : TextCodec::windows1252(bytes);
+    // UTF-16 may hold a NUL where UTF-8 could not: no text has one.
+    if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
+        throw FormatError(m_line + int(QStringView(m_text).count(u'\n') + QStringView(text).first(nul).count(u'\n')),
+                          QStringLiteral("the file holds a NUL character (binary data); it is not a text table "
+                                         "(CSV)."),
+                          FormatError::Scope::File);
+    m_text.append(text);
+    return true;
+}
+
+qint64 CsvSource::progressDone() const
+{
+    const qint64 unread = qint64(m_text.size() - m_position) *
+                          (m_encoding == Encoding::Utf16LE || m_encoding == Encoding::Utf16BE ? 2 : 1);
+    return qBound<qint64>(0, m_device->pos() - unread, m_size);
 }
 
 bool CsvSource::next(QVariantList& row, int& line)
@@ -154,23 +278,53 @@ QString CsvSource::unprotectFormula(const QString& text)
 
 void CsvSource::rewind()
 {
-    m_position = m_bodyStart;
-    m_line = m_bodyLine;
+    start();
 }
 
 bool CsvSource::readRecord(QStringList& fields, int& line)
 {
+    for (;;) {
+        const qsizetype start = m_position;
+        const int startLine = m_line;
+        const Parse parse = parseRecord(fields, line);
+        if (parse != Parse::NeedMore)
+            return parse == Parse::Row;
+        m_position = start;
+        m_line = startLine;
+        if (m_text.size() - m_position > kMaxRowChars)
+            throw FormatError(m_line, QStringLiteral("this row is longer than %1 million characters; no contact holds "
+                                                     "that much. The file is damaged or no table of contacts.")
+                                          .arg(kMaxRowChars / 1000000));
+        readMore();
+    }
+}
+
+CsvSource::Parse CsvSource::parseRecord(QStringList& fields, int& line)
+{
     const qsizetype size = m_text.size();
     const QChar* text = m_text.constData();
+    // The line break at `at` (a CR or LF): its length, or 0 when the text ends before it can be told.
+    // CR CR LF, as some programs write, is one line break.
+    auto lineBreak = [&](qsizetype at) -> qsizetype {
+        if (text[at] == u'\n')
+            return 1;
+        qsizetype end = at;
+        while (end < size && text[end] == u'\r')
+            ++end;
+        if (end == size)
+            return m_atEnd ? 1 : 0;
+        return text[end] == u'\n' ? end + 1 - at : 1;
+    };
     // Blank lines between rows hold no row.
     while (m_position < size && (text[m_position] == u'\n' || text[m_position] == u'\r')) {
-        if (text[m_position] == u'\r' && m_position + 1 < size && text[m_position + 1] == u'\n')
-            ++m_position;
-        ++m_position;
+        const qsizetype length = lineBreak(m_position);
+        if (length == 0)
+            return Parse::NeedMore;
+        m_position += length;
         ++m_line;
     }
     if (m_position >= size)
-        return false;
+        return m_atEnd ? Parse::End : Parse::NeedMore;
 
     fields.clear();
     line = m_line;
@@ -178,22 +332,35 @@ bool CsvSource::readRecord(QStringList& fields, int& line)
     bool quoted = false;     // inside a quoted field
     bool wasQuoted = false;  // the current field began with a quote
     int quoteLine = 0;
-    while (m_position < size) {
+    for (;;) {
+        if (m_position >= size) {
+            if (!m_atEnd)
+                return Parse::NeedMore;
+            break;
+        }
         const QChar c = text[m_position];
         if (quoted) {
             if (c == u'"') {
+                if (m_position + 1 >= size && !m_atEnd)
+                    return Parse::NeedMore;
                 if (m_position + 1 < size && text[m_position + 1] == u'"') {
                     field.append(u'"');
                     m_position += 2;
                     continue;
                 }
                 quoted = false;
+                ++m_position;
+            } else if (c == u'\r' || c == u'\n') {
+                const qsizetype length = lineBreak(m_position);
+                if (length == 0)
+                    return Parse::NeedMore;
+                field.append(length > 1 ? QStringLiteral("\r\n") : QString(c));
+                m_position += length;
+                ++m_line;
             } else {
-                if (c == u'\n' || (c == u'\r' && !(m_position + 1 < size && text[m_position + 1] == u'\n')))
-                    ++m_line;
                 field.append(c);
+                ++m_position;
             }
-            ++m_position;
             continue;
         }
         if (c == u'"' && field.isEmpty() && !wasQuoted) {
@@ -201,14 +368,21 @@ bool CsvSource::readRecord(QStringList& fields, int& line)
             quoteLine = m_line;
             ++m_position;
         } else if (c == m_separator) {
+            if (fields.size() >= kMaxColumns)
+                throw FormatError(line,
+                                  QStringLiteral("this row has more than %1 fields; no table of contacts has that "
+                                                 "many. The file is damaged or no table of contacts.")
+                                      .arg(kMaxColumns),
+                                  m_columns.isEmpty() ? FormatError::Scope::File : FormatError::Scope::Part);
             fields.append(field);
             field.clear();
             wasQuoted = false;
             ++m_position;
         } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && m_position + 1 < size && text[m_position + 1] == u'\n')
-                ++m_position;
-            ++m_position;
+            const qsizetype length = lineBreak(m_position);
+            if (length == 0)
+                return Parse::NeedMore;
+            m_position += length;
             ++m_line;
             break;
         } else {
@@ -220,5 +394,5 @@ bool CsvSource::readRecord(QStringList& fields, int& line)
         throw FormatError(quoteLine, QStringLiteral("the quoted field that begins on this line has no closing quote; "
                                                     "the file is cut short or damaged."));
     fields.append(field);
-    return true;
+    return Parse::Row;
 }

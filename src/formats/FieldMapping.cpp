@@ -2,6 +2,7 @@
 
 #include "ContactFields.h"
 #include "FormatError.h"
+#include "data/ValueConversion.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -205,6 +206,8 @@ QString textOf(const QVariant& value)
         return value.toDate().toString(Qt::ISODate);
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime().toString(Qt::ISODate);
+    if (value.typeId() == QMetaType::Double)
+        return NumberText(value.toDouble());
     return value.toString();
 }
 

@@ -4,6 +4,7 @@
 #include "data/DataError.h"
 
 #include <QDateTime>
+#include <QUuid>
 #include <QtEndian>
 #include <bit>
 #include <charconv>
@@ -102,7 +103,11 @@ JetTable::JetTable(const QString& path, const QString& table) : m_handle(std::ma
     if (!entry)
         throw DataError(DataErrors::UnknownField, QStringLiteral("'%1' has no table named '%2'.").arg(path, table));
     m_table = mdb_read_table(entry);
-    if (!m_table || !mdb_read_columns(m_table))
+    if (m_table && !mdb_read_columns(m_table)) {
+        mdb_free_tabledef(m_table);
+        m_table = nullptr;
+    }
+    if (!m_table)
         throw DataError(
             DataErrors::NotADatabase,
             QStringLiteral("The table '%1' of '%2' could not be read: the file may be damaged.").arg(table, path));
@@ -217,12 +222,8 @@ QVariant JetTable::value(int column)
             const QString value = text(bytes.constData(), int(bytes.size()));
             return value.isEmpty() ? QVariant() : QVariant(value);
         }
-        case MDB_REPID: {
-            char* guid = mdb_uuid_to_string(page, start);
-            const QString value = QString::fromLatin1(guid);
-            g_free(guid);
-            return value;
-        }
+        case MDB_REPID:
+            return size == 16 ? GuidText(QByteArrayView(page + start, size)) : QVariant();
         case MDB_OLE:
             return longValue(start, size);
         case MDB_BINARY:
@@ -314,6 +315,16 @@ QString JetTable::text(const char* bytes, int size)
     if (m_jet3)
         return m_jet3Text.decode(QByteArrayView(bytes, size));
     return Jet4Text(QByteArrayView(bytes, size));
+}
+
+QString JetTable::GuidText(QByteArrayView bytes)
+{
+    // The first three groups are little-endian numbers, the last two bytes as they lie.
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const QUuid uuid(readLittleEndian<quint32>(data, 0), readLittleEndian<quint16>(data, 4),
+                     readLittleEndian<quint16>(data, 6), data[8], data[9], data[10], data[11], data[12], data[13],
+                     data[14], data[15]);
+    return uuid.toString(QUuid::WithBraces).toUpper();
 }
 
 QString JetTable::Jet4Text(QByteArrayView bytes)

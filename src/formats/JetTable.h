@@ -42,6 +42,9 @@ public:
     // column's display format.
     static QVariant DateValue(double stored, const QString& format);
 
+    // A replication ID (16 bytes) as Access shows it: {8E39276A-BCA8-4AC4-891E-49911D8438DD}.
+    static QString GuidText(QByteArrayView bytes);
+
     // A text of a Jet 4 or ACE file: UTF-16LE, or compressed Unicode (FF FE first).
     static QString Jet4Text(QByteArrayView bytes);
 

@@ -5,13 +5,17 @@
 #include "data/Schema.h"
 #include "data/ValueConversion.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -21,7 +25,11 @@ const QString kContactTypes = QStringLiteral("Contact Types");
 const QString kContacts = QStringLiteral("Contacts");
 const QString kCalls = QStringLiteral("Calls");
 constexpr int kProgressEvery = 500;
+// Lines of details kept per kind (orphan calls, contacts without type, emptied values): a summary
+// names some of each, whatever the others number.
 constexpr int kMaxDetails = 100;
+// The day nought of Jet's dates: a time of day stored without a date.
+const QDate kDayNought(1899, 12, 30);
 
 QString sourceName(const TableDatabase& source, const QString& table)
 {
@@ -63,6 +71,39 @@ QString workPath(const QString& path)
             QStringLiteral("The database '%1' cannot be created in its folder: %2.").arg(path, reserve.errorString()));
     return reserve.fileName();  // removed again when `reserve` goes; the schema tool creates it anew
 }
+
+// A lock on the work file for as long as a conversion builds it: a work file nobody holds locked was
+// left by a conversion that was interrupted. flock() locks are apart from SQLite's own (fcntl) locks.
+class WorkLock {
+public:
+    explicit WorkLock(const QString& path)
+        : m_descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_descriptor >= 0)
+            ::flock(m_descriptor, LOCK_EX | LOCK_NB);
+    }
+    ~WorkLock()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    WorkLock(const WorkLock&) = delete;
+    WorkLock& operator=(const WorkLock&) = delete;
+
+    // Whether a conversion is building the file at `path` now.
+    static bool IsHeld(const QString& path)
+    {
+        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0)
+            return errno != ENOENT;  // a file that cannot be looked at is left alone
+        const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0;
+        ::close(descriptor);
+        return held;
+    }
+
+private:
+    int m_descriptor;
+};
 
 // The new database, written through SQLite's C API: a conversion of a million calls spends its time
 // here.
@@ -228,7 +269,10 @@ private:
         result.reserve(plan.targets.size());
         for (int i = 0; i < plan.targets.size(); ++i) {
             const int source = plan.sources[i];
-            const QVariant raw = source >= 0 && source < row.size() ? row[source] : QVariant();
+            QVariant raw = source >= 0 && source < row.size() ? row[source] : QVariant();
+            // A call at midnight, in a column of no time format, reads as the bare day nought.
+            if (plan.kinds[i] == ColumnKind::Time && raw.typeId() == QMetaType::QDate && raw.toDate() == kDayNought)
+                raw = QTime(0, 0);
             // The reader's own kinds pass as they are; everything else goes through the data layer's rules.
             if ((plan.kinds[i] == ColumnKind::Integer && raw.typeId() == QMetaType::LongLong) ||
                 (plan.kinds[i] == ColumnKind::Text && raw.typeId() == QMetaType::QString &&
@@ -240,17 +284,17 @@ private:
                 result.append(ToColumnValue(plan.kinds[i], raw));
             } catch (const DataError& error) {
                 result.append(QVariant());
-                ++m_summary.emptiedValues;
-                note(QStringLiteral("%1 %2, %3: %4 Left empty.")
+                note(m_summary.emptiedValues, QStringLiteral("%1 %2, %3: %4 Left empty.")
                          .arg(table, shown(key), plan.targets[i], error.description()));
             }
         }
         return result;
     }
 
-    void note(const QString& line)
+    // Counts one more of a kind and lists it while that kind has fewer than kMaxDetails lines.
+    void note(qint64& count, const QString& line)
     {
-        if (m_summary.details.size() < kMaxDetails)
+        if (count++ < kMaxDetails)
             m_summary.details.append(line);
     }
 
@@ -332,8 +376,7 @@ private:
             const QVariant type = fields[typeColumn];
             if (!type.isNull() && !m_typeKeys.contains(type.toLongLong())) {
                 fields[typeColumn] = QVariant();
-                ++m_summary.contactsWithoutType;
-                note(QStringLiteral("Contact %1 (%2): its type %3 no longer exists; kept with no type.")
+                note(m_summary.contactsWithoutType, QStringLiteral("Contact %1 (%2): its type %3 no longer exists; kept with no type.")
                          .arg(shown(fields[keyColumn]), name(fields[firstColumn], fields[lastColumn]), shown(type)));
             }
             store(target, insert, kContacts, fields, fields[keyColumn]);
@@ -360,8 +403,7 @@ private:
             const QVariantList fields = values(kCalls, columns, row, key);
             const QVariant contact = fields[contactColumn];
             if (contact.isNull() || !m_contactKeys.contains(contact.toLongLong())) {
-                ++m_summary.orphanCalls;
-                note(QStringLiteral("Call %1 of %2 (\"%3\"): its contact %4 no longer exists; not converted.")
+                note(m_summary.orphanCalls, QStringLiteral("Call %1 of %2 (\"%3\"): its contact %4 no longer exists; not converted.")
                          .arg(shown(fields[keyColumn]), shown(fields[dateColumn]), fields[subjectColumn].toString(),
                               shown(contact)));
             } else {
@@ -440,6 +482,23 @@ bool LegacyConversion::IsEarlierVersion(const TableDatabase& source)
     return true;
 }
 
+void LegacyConversion::RemoveStaleWork(const QString& folder)
+{
+    // What workPath() and the schema tool name their files, and SQLite's companions of them.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\..+\\.converting-[A-Za-z0-9]{6}(?:\\.[A-Za-z0-9]{6})?)(?:-wal|-shm|-journal)?$"));
+    const QDir dir(folder);
+    QSet<QString> works;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (match.hasMatch())
+            works.insert(dir.filePath(match.captured(1)));
+    }
+    for (const QString& work : works)
+        if (!WorkLock::IsHeld(work))
+            removeWithCompanions(work);
+}
+
 LegacyConversionSummary LegacyConversion::Convert(const TableDatabase& source, const QString& newPath,
                                                   const Progress& progress)
 {
@@ -456,8 +515,10 @@ LegacyConversionSummary LegacyConversion::Convert(const TableDatabase& source, c
                             QStringLiteral("This is not a database of an earlier version of Telvarin: it has no table "
                                            "'%1' (it needs Contacts, Calls and Contact Types).")
                                 .arg(table));
+    RemoveStaleWork(target.absolutePath());
     const QString work = workPath(newPath);
     Schema::CreateDatabase(work, false);
+    const WorkLock lock(work);
     LegacyConversionSummary summary;
     try {
         summary = Converter(source, progress).run(work);

@@ -45,6 +45,10 @@ public:
     // The database holds the three tables of the earlier version.
     static bool IsEarlierVersion(const TableDatabase& source);
 
+    // Removes what conversions that were interrupted left in `folder` (their hidden work files);
+    // a conversion still running keeps its own.
+    static void RemoveStaleWork(const QString& folder);
+
     // Creates `newPath` (which must not exist) holding the converted data. The database is built
     // under a temporary name beside it and renamed into place when complete: on any failure, or when
     // cancelled, nothing is left behind. Throws DataError.

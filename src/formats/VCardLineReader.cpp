@@ -3,6 +3,7 @@
 #include "FormatError.h"
 #include "TextCodec.h"
 
+#include <QIODevice>
 #include <QVarLengthArray>
 #include <array>
 #include <cctype>
@@ -204,47 +205,164 @@ bool isBase64(QByteArrayView line)
     return true;
 }
 
+bool containsWord(QByteArrayView text, QByteArrayView word)
+{
+    for (qsizetype i = 0; i + word.size() <= text.size(); ++i)
+        if (qstrnicmp(text.data() + i, word.size(), word.data(), word.size()) == 0)
+            return true;
+    return false;
+}
+
+// A picture's, sound's or key's base64 value: nothing of it is kept as text.
+bool isBinaryHead(QByteArrayView head)
+{
+    return containsWord(head, "BASE64") || containsWord(head, "ENCODING=B;") ||
+           (head.size() >= 10 && qstrnicmp(head.data() + head.size() - 10, 10, "ENCODING=B", 10) == 0);
+}
+
+constexpr qsizetype kChunk = 1 << 20;
+// After a line break at least this much of the file is read, so that whether the next line
+// continues this one can be seen without reading further (END:VCARD is the longest look).
+constexpr qsizetype kLookahead = 16;
+
 }  // namespace
 
-VCardLineReader::VCardLineReader(const QByteArray& data) : m_data(data)
+VCardLineReader::VCardLineReader(const QByteArray& data) : m_buffer(data)
 {
-    if (m_data.startsWith("\xEF\xBB\xBF"))
+    startEncoding(m_buffer);
+    if (m_utf16) {
+        const QString text = m_utf16->decode(QByteArrayView(m_buffer).sliced(m_position));
+        m_buffer = text.toUtf8();
+        m_position = 0;
+    }
+    m_size = m_buffer.size();
+}
+
+VCardLineReader::VCardLineReader(QIODevice* device) : m_device(device), m_atEnd(false)
+{
+    m_size = qMax<qint64>(0, device->size() - device->pos());
+    readMore();
+}
+
+// UTF-16 is told by its mark, or without one by the NULs of its ASCII ("B\0E\0G\0…").
+void VCardLineReader::startEncoding(QByteArrayView start)
+{
+    if (start.startsWith("\xEF\xBB\xBF")) {
         m_position = 3;
+    } else if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
+        m_utf16.emplace(start.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        m_position = 2;
+    } else if (start.size() >= 4 && start[0] != 0 && start[1] == 0 && start[2] != 0 && start[3] == 0) {
+        m_utf16.emplace(QStringDecoder::Utf16LE);
+    } else if (start.size() >= 4 && start[0] == 0 && start[1] != 0 && start[2] == 0 && start[3] != 0) {
+        m_utf16.emplace(QStringDecoder::Utf16BE);
+    }
+}
+
+qint64 VCardLineReader::position() const
+{
+    // UTF-16 is read as UTF-8 of other lengths: the file's own bytes read so far tell how far it is.
+    if (m_utf16 && m_device)
+        return m_read;
+    return m_dropped + m_position;
+}
+
+void VCardLineReader::readMore()
+{
+    if (!m_device || m_atEnd)
+        return;
+    if (m_position > 0) {
+        m_dropped += m_position;
+        m_buffer.remove(0, m_position);
+        m_position = 0;
+    }
+    QByteArray chunk = m_device->read(kChunk);
+    if (chunk.isEmpty()) {
+        m_atEnd = true;
+        return;
+    }
+    const bool first = m_read == 0;
+    m_read += chunk.size();
+    if (first) {
+        startEncoding(chunk);
+        if (!m_utf16) {
+            m_buffer = std::move(chunk);
+            return;
+        }
+        chunk.remove(0, m_position);
+        m_position = 0;
+    }
+    if (m_utf16)
+        m_buffer.append(QString(m_utf16->decode(chunk)).toUtf8());
+    else
+        m_buffer.append(chunk);
 }
 
 bool VCardLineReader::physicalLine(QByteArrayView& text)
 {
-    if (m_position >= m_data.size())
-        return false;
-    const char* begin = m_data.constData() + m_position;
-    const char* end = m_data.constData() + m_data.size();
-    const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
-    const char* stop = newline ? newline : end;
-    // A CR ends the line too: before an LF (CRLF) or alone (old Mac files).
-    if (const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t(stop - begin))))
-        stop = cr;
-    text = QByteArrayView(begin, stop - begin);
-    const char* next = stop;
-    if (next < end && *next == '\r')
-        ++next;
-    if (next < end && *next == '\n' && (next == stop || *stop == '\r'))
-        ++next;
-    m_position = next - m_data.constData();
-    ++m_lineNumber;
-    return true;
+    qsizetype searched = 0;  // of the rest of the buffer: no line break there
+    for (;;) {
+        const char* base = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        if (m_position >= size && m_atEnd)
+            return false;
+        const char* begin = base + m_position + searched;
+        const char* end = base + size;
+        const auto* newline = static_cast<const char*>(std::memchr(begin, '\n', size_t(end - begin)));
+        const char* stop = newline ? newline : end;
+        // A CR ends the line too: before an LF (CRLF, and CR CR LF as some phones write) or alone.
+        if (const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', size_t(stop - begin))))
+            stop = cr;
+        const char* next = stop;
+        bool whole = stop < end || m_atEnd;
+        if (stop < end && *stop == '\r') {
+            const char* after = stop;
+            while (after < end && *after == '\r')
+                ++after;
+            if (after < end && *after == '\n')
+                next = after + 1;
+            else if (after == end && !m_atEnd)
+                whole = false;  // more CRs or an LF may follow
+            else
+                next = stop + 1;
+        } else if (stop < end) {
+            next = stop + 1;
+        }
+        if (whole && (end - next >= kLookahead || m_atEnd)) {
+            const char* lineStart = base + m_position;
+            if (stop - lineStart >= 3 && std::memcmp(lineStart, "\xEF\xBB\xBF", 3) == 0)
+                lineStart += 3;  // a byte-order mark where files were joined
+            text = QByteArrayView(lineStart, stop - lineStart);
+            m_position = next - base;
+            ++m_lineNumber;
+            reportProgress();
+            return true;
+        }
+        searched = stop - (base + m_position);
+        readMore();
+    }
+}
+
+void VCardLineReader::reportProgress()
+{
+    if (!m_progress || ++m_linesSinceReport < 4096)
+        return;
+    m_linesSinceReport = 0;
+    if (!m_progress(position(), size()))
+        throw ReadCancelled{};
 }
 
 // A soft line break right before END:VCARD continues nothing: the card's end is not the value's.
 bool VCardLineReader::nextIsEndOfCard() const
 {
     static constexpr QByteArrayView end("END:VCARD");
-    return m_data.size() - m_position >= end.size() &&
-           qstrnicmp(m_data.constData() + m_position, end.size(), end.data(), end.size()) == 0;
+    return m_buffer.size() - m_position >= end.size() &&
+           qstrnicmp(m_buffer.constData() + m_position, end.size(), end.data(), end.size()) == 0;
 }
 
 bool VCardLineReader::startsWithBlank() const
 {
-    return m_position < m_data.size() && (m_data[m_position] == ' ' || m_data[m_position] == '\t');
+    return m_position < m_buffer.size() && (m_buffer[m_position] == ' ' || m_buffer[m_position] == '\t');
 }
 
 bool VCardLineReader::next(VCardLine& line)
@@ -265,44 +383,60 @@ bool VCardLineReader::next(VCardLine& line)
     m_afterBinary = false;
     const int lineNumber = m_lineNumber;
 
-    if (first.contains('\0'))
-        throw FormatError(lineNumber, QStringLiteral("the file holds binary data; it is not a vCard file."));
-
-    QByteArray logical;
-    QByteArrayView text = first;
+    bool binaryData = first.contains('\0');
     const qsizetype firstColon = valueColon(first);
-    const bool quotedPrintable = firstColon > 0 && containsQuotedPrintable(first.first(firstColon));
-    // Only a line that goes on needs a copy; most lines are whole.
-    auto extend = [&](QByteArrayView more) {
-        if (logical.isNull())
-            logical = text.toByteArray();
-        logical.append(more);
-        text = logical;
+    const QByteArrayView firstHead = firstColon > 0 ? first.first(firstColon) : QByteArrayView();
+    const bool quotedPrintable = firstColon > 0 && containsQuotedPrintable(firstHead);
+    const bool skipFolds = firstColon > 0 && isBinaryHead(firstHead);  // nothing of a picture is kept
+    bool tooLong = false;
+
+    // Only a line that goes on needs a copy, made before the next physical line is read.
+    QByteArrayView text = first;
+    bool copied = false;
+    auto own = [&] {
+        if (!copied) {
+            m_logical = text.toByteArray();
+            copied = true;
+        }
     };
     for (;;) {
         QByteArrayView more;
-        if (quotedPrintable && text.endsWith('=') && m_position < m_data.size() && !nextIsEndOfCard()) {
+        if (quotedPrintable && text.endsWith('=') && (m_position < m_buffer.size()) && !nextIsEndOfCard()) {
             // A soft line break: drop the "=" and go on with the next line as it stands.
-            logical = text.toByteArray();
-            logical.chop(1);
-            text = logical;
+            own();
+            m_logical.chop(1);
             physicalLine(more);
-            extend(more);
         } else if (startsWithBlank()) {
+            own();
             physicalLine(more);
-            extend(more.sliced(1));
+            more = more.sliced(1);
+            if (skipFolds)
+                continue;
         } else {
             break;
         }
+        binaryData = binaryData || more.contains('\0');
+        if (m_logical.size() + more.size() > kMaxLineBytes)
+            tooLong = true;
+        else
+            m_logical.append(more);
+        text = m_logical;
     }
+
+    if (binaryData)
+        throw FormatError(lineNumber, QStringLiteral("the file holds binary data; it is not a vCard file."));
+    if (tooLong)
+        throw FormatError(lineNumber, QStringLiteral("this property is longer than %1 MB; no contact holds that much.")
+                                          .arg(kMaxLineBytes >> 20));
 
     const qsizetype colon = valueColon(text);
     if (colon <= 0) {
         const QString shown = TextCodec::utf8OrWindows1252(text.first(qMin<qsizetype>(text.size(), 40)));
-        throw FormatError(lineNumber, colon == 0 ? QStringLiteral("a property without a name.")
-                                                 : QStringLiteral("\"%1\" is not a vCard property (no colon); the "
-                                                                  "file is not a vCard file or is damaged.")
-                                                       .arg(shown));
+        if (colon == 0)
+            throw FormatError(lineNumber, QStringLiteral("a property without a name."));
+        throw FormatError(lineNumber, u'"' + shown +
+                                          QStringLiteral("\" is not a vCard property (no colon); the file is not a "
+                                                         "vCard file or is damaged."));
     }
 
     line.line = lineNumber;
@@ -349,5 +483,8 @@ bool VCardLineReader::next(VCardLine& line)
         line.value = std::move(common);  // a card's BEGIN, END or VERSION: nothing to decode
     else
         line.value = TextCodec::decode(raw, charset);
+    // "=00" or a character set of two bytes a character can still bring a NUL in: no text holds one.
+    if (line.value.contains(QChar(0)))
+        throw FormatError(lineNumber, QStringLiteral("the value holds a NUL character (binary data); it is not text."));
     return true;
 }

@@ -2,7 +2,7 @@
 #include "ExportDialog.h"
 #include "FieldCaptions.h"
 #include "Form1.h"
-#include "ImportJob.h"
+#include "formats/ImportJob.h"
 #include "JetTableDialog.h"
 
 #include "app/ErrorTrap.h"
@@ -202,7 +202,7 @@ void Form1::runImport(ImportJob& job, const QString& fileName)
             break;
         } catch (const FormatError& error) {
             // A fault of the whole file leaves nothing to import; a broken card or row leaves the others.
-            if (error.line() <= 0 || job.goodRecordsOnly()) {
+            if (error.wholeFile() || job.goodRecordsOnly()) {
                 m_services.message(this, MessageRequest::Refusal(
                                              QStringLiteral("%1 cannot be imported:\r\n%2\r\n\r\nNothing of it has "
                                                             "been stored.")
@@ -233,13 +233,12 @@ void Form1::runImport(ImportJob& job, const QString& fileName)
 
     showImportedContacts();
 
+    // One pass over the placeholders: a "%1" in the file's name is text, not a place for a figure.
     QString text = QStringLiteral(
                        "Imported from %1: %2 contact(s).\r\nSkipped as already in Telvarin: %3.\r\n"
                        "Warnings: %4.")
-                       .arg(fileName)
-                       .arg(summary.imported)
-                       .arg(summary.skippedDuplicates)
-                       .arg(summary.warnings.size());
+                       .arg(fileName, QString::number(summary.imported), QString::number(summary.skippedDuplicates),
+                            QString::number(summary.warnings.size()));
     QStringList details;
     // A few notes fit the box; a file with many categories lists its new types under the details.
     if (summary.notes.size() <= MaxNotesShown) {

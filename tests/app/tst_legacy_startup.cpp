@@ -6,6 +6,7 @@
 #include "data/DataError.h"
 #include "formats/FakeTableDatabase.h"
 #include "formats/JetReader.h"
+#include "formats/LegacyConversion.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -146,6 +147,37 @@ private slots:
         }
     }
 
+    // The box holds the whole summary, as telvarin-createdb prints it: every kind of detail and the
+    // count of those not listed, in details that scroll.
+    void summaryShownWhole()
+    {
+        TestEnvironment environment(TestEnvironment::NoDatabase);
+        QVERIFY(QFile::copy(kJetFile, environment.folder() + QStringLiteral("/Contacts.mdb")));
+        environment.answer(QMessageBox::Yes);
+        FakeTableDatabase database = EarlierVersionDatabase();
+        FakeTableDatabase::Table& contacts = database.table(QStringLiteral("Contacts"));
+        for (qlonglong key = 100; key < 250; ++key)
+            contacts.rows.append({key, QStringLiteral("No"), QStringLiteral("Type"), 99LL, QVariant(), QVariant(),
+                                  QVariant()});
+        const QStringList expected =
+            LegacyConversion::Convert(database, environment.folder() + QStringLiteral("/expected.mdb")).text();
+        QVERIFY(QFile::remove(environment.folder() + QStringLiteral("/expected.mdb")));
+
+        const LegacyStartup::Outcome outcome =
+            LegacyStartup(environment.services, [&](const QString&) {
+                return std::make_unique<FakeTableDatabase>(database);
+            }).offerConversion();
+
+        QCOMPARE(outcome, LegacyStartup::Converted);
+        QCOMPARE(environment.shown().size(), 2);
+        const MessageRequest& box = environment.shown().at(1);
+        QCOMPARE(box.details, expected.join(u'\n'));
+        QVERIFY(box.details.contains(QStringLiteral("Call 12 of 2002-01-01 (\"Lost\")")));
+        QVERIFY(box.details.endsWith(QStringLiteral("  … and 51 more.")));
+        QVERIFY(box.text.contains(QStringLiteral("Converted 2 contact types, 154 contacts and 3 calls.")));
+        QVERIFY(box.text.contains(QStringLiteral("151 contacts whose type no longer exists")));
+    }
+
     void noQuestionForOtherFiles_data()
     {
         QTest::addColumn<int>("data");
@@ -158,6 +190,12 @@ private slots:
         QFETCH(int, data);
         TestEnvironment environment{TestEnvironment::Data(data)};
         const QStringList before = entries(environment.folder());
+        // Work files of conversions that were interrupted go at the next start, converting or not.
+        for (const QString& name : {QStringLiteral(".Contacts.mdb.converting-Ab12Cd"),
+                                    QStringLiteral(".Contacts.converted-Qw34Er.mdb.converting-Zx56Cv-journal")}) {
+            QFile file(environment.folder() + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         QCOMPARE(LegacyStartup(environment.services).offerConversion(), LegacyStartup::NotNeeded);
         QVERIFY(environment.shown().isEmpty());
         QCOMPARE(entries(environment.folder()), before);

@@ -185,6 +185,13 @@ void TestContactExport::csvFields_data()
     QTest::newRow("international phone") << "+49 221 555" << "+49 221 555";
     QTest::newRow("negative number") << "-2" << "-2";
     QTest::newRow("a quote alone") << "'quoted'" << "'quoted'";
+    QTest::newRow("a number going on as a command") << "-1+cmd|' /C calc'!A0" << "'-1+cmd|' /C calc'!A0";
+    QTest::newRow("a sum of numbers") << "+1+2" << "'+1+2";
+    QTest::newRow("blank before equals") << " =1+2" << "' =1+2";
+    QTest::newRow("tab before equals") << "\t=1" << "\"'\t=1\"";
+    QTest::newRow("a phone number with blanks") << "+44 20 7946 0000" << "+44 20 7946 0000";
+    QTest::newRow("a phone number with brackets and dots") << "-(0)20.7946/0000" << "-(0)20.7946/0000";
+    QTest::newRow("a sign alone") << "-" << "-";
     // clang-format on
 }
 

@@ -6,6 +6,7 @@
 #include "formats/CsvSource.h"
 #include "formats/FieldMapping.h"
 #include "formats/FormatError.h"
+#include "formats/VCardReader.h"
 
 #include <QDate>
 #include <QTest>
@@ -51,6 +52,11 @@ private slots:
     void goodCardsOnly();
     void warningsAndNotes();
     void stepByStep();
+    void wholeContactDuplicates_data();
+    void wholeContactDuplicates();
+    void exportedFileBackWhole();
+    void vCardSummary();
+    void cancelInsideALongCard();
 };
 
 void TestContactImport::duplicates_data()
@@ -160,6 +166,7 @@ void TestContactImport::typesByName()
 
 void TestContactImport::valuesAsStored()
 {
+    FILE_BACKEND_ONLY();  // the file's own storage classes
     TempDatabase db;
     ConnectionPtr connection = db.open();
     ContactImporter importer(*connection);
@@ -288,7 +295,7 @@ void TestContactImport::warningsAndNotes()
     QVERIFY(summary.warnings[2].text.contains(QLatin1String("left out")));
     QVERIFY(summary.warnings[1].describe().startsWith(QLatin1String("Line 3: ")));
     QVERIFY(summary.notes.join(u' ').contains(QLatin1String("Windows-1252")));
-    QCOMPARE(db.rows(QStringLiteral("SELECT FirstName, coalesce(Birthdate, '-') FROM Contacts ORDER BY ContactID")),
+    QCOMPARE(db.rows(QStringLiteral("SELECT FirstName, coalesce(CAST(Birthdate AS TEXT), '-') FROM Contacts ORDER BY ContactID")),
              (QList<QVariantList>{{"A", "-"}, {"C", "-"}, {"E", "1980-02-03"}}));
 }
 
@@ -300,21 +307,129 @@ void TestContactImport::stepByStep()
         ContactImporter importer(*connection);
         importer.begin();
         QVERIFY(importer.add(contact("A", "B", {{"EmailName", "a@b.test"}})));
-        QVERIFY(!importer.add(contact("a", "b", {{"EmailName", "A@B.TEST"}})));
+        // Only what was there before the import is compared: a second of the file is stored too.
+        QVERIFY(importer.add(contact("a", "b", {{"EmailName", "A@B.TEST"}})));
         // Not yet visible to another connection: it is one transaction.
         QCOMPARE(count(db), 0);
         const ImportSummary summary = importer.finish();
-        QCOMPARE(summary.imported, 1);
-        QCOMPARE(summary.skippedDuplicates, 1);
+        QCOMPARE(summary.imported, 2);
+        QCOMPARE(summary.skippedDuplicates, 0);
     }
-    QCOMPARE(count(db), 1);
+    QCOMPARE(count(db), 2);
+    {
+        ContactImporter importer(*connection);
+        importer.begin();
+        QVERIFY(!importer.add(contact("a", "b", {{"EmailName", "A@B.TEST"}})));
+        QCOMPARE(importer.finish().skippedDuplicates, 1);
+    }
     {
         ContactImporter importer(*connection);
         importer.begin();
         importer.add(contact("C", "D"));
         // Going out of scope unfinished rolls back.
     }
-    QCOMPARE(count(db), 1);
+    QCOMPARE(count(db), 2);
+}
+
+// A contact whose every compared field equals one there before is a duplicate, whatever it holds;
+// a table compares the fields its mapping fills.
+void TestContactImport::wholeContactDuplicates_data()
+{
+    QTest::addColumn<QByteArray>("file");  // a vCard, or a CSV when it begins with "First"
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("skipped");
+
+    const QByteArray annInLeeds = "BEGIN:VCARD\r\nN:Lee;Ann\r\nADR:;;;Leeds;;;\r\nCATEGORIES:customers\r\n"
+                                  "BDAY:1970-01-02\r\nEND:VCARD\r\n";
+    QTest::newRow("same card again, no e-mail or phone") << annInLeeds << 0 << 1;
+    QTest::newRow("other city") << QByteArray(annInLeeds).replace("Leeds", "York") << 1 << 0;
+    QTest::newRow("other type") << QByteArray(annInLeeds).replace("customers", "Suppliers") << 1 << 0;
+    QTest::newRow("other birthday") << QByteArray(annInLeeds).replace("1970", "1971") << 1 << 0;
+    QTest::newRow("twice in one file, both new") << QByteArray(annInLeeds).replace("Leeds", "York").repeated(2) << 2
+                                                 << 0;
+    QTest::newRow("table of names, city not imported") << QByteArray("First Name,Last Name\nann,LEE \n") << 0 << 1;
+    QTest::newRow("table of names and cities") << QByteArray("First Name,Last Name,City\nAnn,Lee,York\n") << 1 << 0;
+}
+
+void TestContactImport::wholeContactDuplicates()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, stored);
+    QFETCH(int, skipped);
+    TempDatabase db;
+    db.exec(QStringLiteral("INSERT INTO \"Contact Types\" (ContactType) VALUES ('Customers')"));
+    db.exec(QStringLiteral("INSERT INTO Contacts (FirstName, LastName, City, ContactTypeID, Birthdate) VALUES "
+                           "('Ann', 'Lee', 'Leeds', 1, '1970-01-02')"));
+    ConnectionPtr connection = db.open();
+    ContactImporter importer(*connection);
+    ImportSummary summary;
+    if (file.startsWith("First")) {
+        CsvSource source(file);
+        summary = importer.importTable(source, FieldMapping::guess(source.columnNames()));
+    } else {
+        summary = importer.importVCards(file);
+    }
+    QCOMPARE(summary.imported, stored);
+    QCOMPARE(summary.skippedDuplicates, skipped);
+    QCOMPARE(count(db), 1 + stored);
+}
+
+// Two people of the same name and e-mail, exported and imported into an empty database: both come back.
+void TestContactImport::exportedFileBackWhole()
+{
+    const QByteArray twins = card("Lee", "EMAIL:ann@x.test\r\n").repeated(2) + card("Lee", "EMAIL:ann@x.test\r\n");
+    TempDatabase db;
+    ConnectionPtr connection = db.open();
+    ContactImporter importer(*connection);
+    const ImportSummary summary = importer.importVCards(twins);
+    QCOMPARE(summary.imported, 3);
+    QCOMPARE(summary.skippedDuplicates, 0);
+    // And the same file again finds all three there.
+    QCOMPARE(importer.importVCards(twins).skippedDuplicates, 3);
+    QCOMPARE(count(db), 3);
+}
+
+// Values without a field of their own and values left out are counted, listed and never silent.
+void TestContactImport::vCardSummary()
+{
+    TempDatabase db;
+    ConnectionPtr connection = db.open();
+    ContactImporter importer(*connection);
+    const ImportSummary summary = importer.importVCards(
+        card("Lee", "TEL;TYPE=CELL:1\r\nTEL;TYPE=CELL:2\r\nPHOTO;ENCODING=b:AAAA\r\nX-SPOUSE:Sam\r\n") +
+        card("Kim", "EMAIL:a@x.test\r\nEMAIL:b@x.test\r\n"));
+    QCOMPARE(summary.imported, 2);
+    QCOMPARE(summary.warnings.size(), 3);
+    QCOMPARE(summary.warnings[0].line, 5);  // the line of the value itself
+    QVERIFY(summary.warnings[1].text.contains(QLatin1String("PHOTO")));
+    QCOMPARE(summary.warnings[2].line, 13);
+    QVERIFY(summary.notes.join(u' ').contains(QLatin1String("2 value(s) without a field of their own were put in Notes")));
+    QVERIFY(summary.notes.join(u' ').contains(QLatin1String("1 value(s) Telvarin has no place for")));
+    QCOMPARE(db.rows(QStringLiteral("SELECT coalesce(MobilePhone, '-'), coalesce(SpouseName, '-'), coalesce(EmailName, "
+                                    "'-'), Notes FROM Contacts ORDER BY LastName")),
+             (QList<QVariantList>{{"-", "-", "a@x.test", "Also in the imported card:\nE-mail: b@x.test"},
+                                  {"1", "Sam", "-", "Also in the imported card:\nMobile: 2"}}));
+}
+
+void TestContactImport::cancelInsideALongCard()
+{
+    TempDatabase db;
+    QByteArray file = card("Before");
+    file += "BEGIN:VCARD\r\nN:Long;A\r\n";
+    for (int i = 0; i < 200000; ++i)
+        file += "NOTE:line\r\n";
+    file += "END:VCARD\r\n";
+    ConnectionPtr connection = db.open();
+    ContactImporter importer(*connection);
+    int calls = 0;
+    const ImportSummary summary = importer.importVCards(file, false, [&](qint64 done, qint64) {
+        ++calls;
+        return done < file.size() / 2;
+    });
+    QVERIFY(summary.cancelled);
+    QVERIFY(calls >= 3);  // asked inside the long card, not only between cards
+    QCOMPARE(count(db), 0);
+    QVERIFY(!importer.active());
 }
 
 QTEST_GUILESS_MAIN(TestContactImport)

@@ -37,6 +37,7 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void rewindAndNotes();
+    void readInParts();
     void guess_data();
     void guess();
     void records_data();
@@ -75,6 +76,14 @@ void TestCsvMapping::reading_data()
         << QByteArray("A,B\r1,2\r3,4") << "," << QStringList{"A", "B"} << "2:1|2 / 3:3|4";
     QTest::newRow("spreadsheet separator hint")
         << QByteArray("sep=;\nA;B\n1;2\n") << ";" << QStringList{"A", "B"} << "3:1|2";
+    QTest::newRow("CR CR LF, lines counted as the file's")
+        << QByteArray("A,B\r\r\n1,\"x\r\r\ny\"\r\r\n\r\r\n3,4\r\r\n") << "," << QStringList{"A", "B"}
+        << "2:1|x\r\ny / 5:3|4";
+    QTest::newRow("UTF-16 without its mark") << QByteArray("A\0,\0B\0\n\0"
+                                                           "1\0,\0"
+                                                           "2\0",
+                                                           14)
+                                             << "," << QStringList{"A", "B"} << "2:1|2";
     QTest::newRow("UTF-16 from a spreadsheet") << QByteArray(
                                                       "\xFF\xFE"
                                                       "A\0\t\0B\0\n\0"
@@ -106,6 +115,13 @@ void TestCsvMapping::brokenFiles_data()
     QTest::newRow("quote never closed") << QByteArray("A,B\n1,2\n3,\"open\n4,5\n") << 3 << "no closing quote";
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 17) << 3 << "binary";
     QTest::newRow("empty") << QByteArray("\xEF\xBB\xBF\r\n") << 0 << "empty";
+    QTest::newRow("a NUL in UTF-16") << QByteArray("\xFF\xFE"
+                                                 "A\0\n\0x\0\n\0y\0\0\0\n\0",
+                                                 16)
+                                      << 3 << "NUL";
+    QTest::newRow("a NUL past the first kilobytes")
+        << QByteArray("A,B\n") + QByteArray("1,2\n").repeated(5000) + QByteArray("3,\0\n", 5) << 5002 << "binary";
+    QTest::newRow("columns beyond reason") << QByteArray(",").repeated(100000) + "\n1\n" << 1 << "more than 1000";
     QTest::newRow("a vCard named .csv") << QByteArray("\r\nBEGIN:VCARD\r\nN:a;b\r\nEND:VCARD\r\n") << 2 << "vCard";
 }
 
@@ -133,6 +149,34 @@ void TestCsvMapping::rewindAndNotes()
     QCOMPARE(source.notes().size(), 1);
     QVERIFY(source.notes().first().contains(QLatin1String("Windows-1252")));
     QVERIFY(CsvSource(QByteArray("A\nx\n")).notes().isEmpty());
+}
+
+// A file bigger than one read, with a quoted field and a line end across the reads, comes out as it
+// stands, and again after a rewind.
+void TestCsvMapping::readInParts()
+{
+    QByteArray data = "First,Notes\r\n";
+    const QByteArray row = "Ann,\"a long note, with a comma\r\nand a second line\"\r\r\n";
+    for (int i = 0; i < 60000; ++i)
+        data += row;
+    QVERIFY(data.size() > 3 << 20);
+    CsvSource source(data);
+    for (int pass = 0; pass < 2; ++pass) {
+        QVariantList values;
+        int line = 0;
+        int rows = 0;
+        int lastLine = 0;
+        while (source.next(values, line)) {
+            if (values.value(1).toString() != QLatin1String("a long note, with a comma\r\nand a second line"))
+                QFAIL(qPrintable(QStringLiteral("row %1 read wrong: %2").arg(rows).arg(values.value(1).toString())));
+            ++rows;
+            lastLine = line;
+        }
+        QCOMPARE(rows, 60000);
+        QCOMPARE(lastLine, 2 + 2 * 59999);
+        QCOMPARE(source.progressDone(), qint64(data.size()));
+        source.rewind();
+    }
 }
 
 void TestCsvMapping::guess_data()

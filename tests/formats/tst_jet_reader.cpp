@@ -212,6 +212,24 @@ private slots:
         QCOMPARE(JetTable::Jet4Text(stored), expected);
     }
 
+    void guids_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a replication ID")
+            << QByteArray::fromHex("6a27398ea8bcc44a891e49911d8438dd") << "{8E39276A-BCA8-4AC4-891E-49911D8438DD}";
+        QTest::newRow("zeros") << QByteArray(16, '\0') << "{00000000-0000-0000-0000-000000000000}";
+        QTest::newRow("every byte in its place")
+            << QByteArray::fromHex("00112233445566778899aabbccddeeff") << "{33221100-5544-7766-8899-AABBCCDDEEFF}";
+    }
+
+    void guids()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, expected);
+        QCOMPARE(JetTable::GuidText(stored), expected);
+    }
+
     // Two values of the third row made null in a copy, through the row's null mask.
     void nulls()
     {

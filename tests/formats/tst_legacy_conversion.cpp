@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/file.h>
 
 namespace {
 
@@ -37,7 +38,7 @@ QString select(const QString& path, const QString& sql)
     return result;
 }
 
-enum class Variant { AsIs, OtherCase, ExtraAndMissingColumns, ValueThatDoesNotFit };
+enum class Variant { AsIs, OtherCase, ExtraAndMissingColumns, ValueThatDoesNotFit, MidnightCall };
 
 FakeTableDatabase source(Variant variant)
 {
@@ -61,6 +62,10 @@ FakeTableDatabase source(Variant variant)
         }
         case Variant::ValueThatDoesNotFit:
             database.table(QStringLiteral("Contacts")).rows[1][4] = QStringLiteral("some day");
+            break;
+        case Variant::MidnightCall:
+            // A call time of midnight in a column of no time format: the reader gives the bare day nought.
+            database.table(QStringLiteral("Calls")).rows[0][3] = QDate(1899, 12, 30);
             break;
     }
     return database;
@@ -129,6 +134,9 @@ private slots:
             << "1|Ann|Lee|1;2|Zoë|Ødegård|3";
         QTest::newRow("an unknown column is skipped") << Variant::ExtraAndMissingColumns << "SELECT count(*) FROM Calls"
                                                       << "3";
+        QTest::newRow("a call at midnight stored as day nought")
+            << Variant::MidnightCall << "SELECT CallID, CallTime FROM Calls WHERE CallID = 10"
+            << "10|00:00:00";
         QTest::newRow("a value that does not fit is left empty, the row kept")
             << Variant::ValueThatDoesNotFit
             << "SELECT ContactID, Birthdate, FirstName FROM Contacts WHERE ContactID = 2"
@@ -184,6 +192,94 @@ private slots:
         const FakeTableDatabase database = source(variant);
         const QStringList lines = LegacyConversion::Convert(database, m_path).text();
         QVERIFY2(lines.contains(expectedLine), qPrintable(lines.join(u'\n')));
+    }
+
+    // Numbers an old file keeps in a text column's place (postal codes, phone numbers) come in as a
+    // person writes them, every digit kept.
+    void numbersIntoText_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a million") << QVariant(1e6) << "1000000";
+        QTest::newRow("a phone number") << QVariant(5551234567.0) << "5551234567";
+        QTest::newRow("a postal code") << QVariant(2134.0) << "2134";
+        QTest::newRow("a fraction") << QVariant(1234.5) << "1234.5";
+        QTest::newRow("a small fraction") << QVariant(0.0000001) << "0.0000001";
+        QTest::newRow("negative") << QVariant(-42.25) << "-42.25";
+        QTest::newRow("beyond 2^53") << QVariant(123456789012345678901.0) << "123456789012345680000";
+        QTest::newRow("a whole number") << QVariant(qlonglong(90210)) << "90210";
+    }
+
+    void numbersIntoText()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QString, expected);
+        FakeTableDatabase database = EarlierVersionDatabase();
+        database.table(QStringLiteral("Contacts")).rows[0][6] = stored;
+        const LegacyConversionSummary summary = LegacyConversion::Convert(database, m_path);
+        QCOMPARE(select(m_path, QStringLiteral("SELECT HomePhone FROM Contacts WHERE ContactID = 1")), expected);
+        QCOMPARE(summary.emptiedValues, 0);
+    }
+
+    // Each kind of detail is listed, however many of another kind come before it.
+    void detailsOfEveryKind()
+    {
+        FakeTableDatabase database = EarlierVersionDatabase();
+        FakeTableDatabase::Table& contacts = database.table(QStringLiteral("Contacts"));
+        for (qlonglong key = 100; key < 400; ++key)
+            contacts.rows.append({key, QStringLiteral("No"), QStringLiteral("Type"), 99LL, QVariant(), QVariant(),
+                                  QVariant()});
+        const QStringList lines = LegacyConversion::Convert(database, m_path).text();
+        QVERIFY(lines.contains(
+            QStringLiteral("  Call 12 of 2002-01-01 (\"Lost\"): its contact 77 no longer exists; not converted.")));
+        QVERIFY(lines.contains(QStringLiteral("  Contact 100 (No Type): its type 99 no longer exists; kept with no type.")));
+        QCOMPARE(lines.last(), QStringLiteral("  … and 201 more."));
+    }
+
+    // A conversion removes the work files that interrupted ones left beside the new database, and
+    // never those of one still running.
+    void staleWorkFilesRemoved_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("an interrupted conversion's file")
+            << QStringList{".Contacts.mdb.converting-a1B2c3"} << QStringList{};
+        QTest::newRow("with its journal and another target's")
+            << QStringList{".Contacts.mdb.converting-a1B2c3", ".Contacts.mdb.converting-a1B2c3-journal",
+                           ".Contacts.converted-Xy12Zw.mdb.converting-QQ11ww-wal"}
+            << QStringList{};
+        QTest::newRow("the schema's own work file inside one")
+            << QStringList{".Contacts.mdb.converting-a1B2c3.Zz99Yy"} << QStringList{};
+        QTest::newRow("one being built now") << QStringList{"locked:.Contacts.mdb.converting-LoCkEd"}
+                                             << QStringList{".Contacts.mdb.converting-LoCkEd"};
+        QTest::newRow("other files stay")
+            << QStringList{".Contacts.mdb.converting-", "Contacts.mdb.converting-a1B2c3", "notes.txt"}
+            << QStringList{".Contacts.mdb.converting-", "Contacts.mdb.converting-a1B2c3", "notes.txt"};
+    }
+
+    void staleWorkFilesRemoved()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, kept);
+        std::vector<std::unique_ptr<QFile>> locks;
+        for (QString name : files) {
+            const bool locked = name.startsWith(QLatin1String("locked:"));
+            name.remove(QStringLiteral("locked:"));
+            auto file = std::make_unique<QFile>(m_dir.filePath(name));
+            QVERIFY(file->open(QIODevice::WriteOnly));
+            file->write("left over");
+            file->flush();
+            if (locked) {
+                QCOMPARE(::flock(file->handle(), LOCK_EX | LOCK_NB), 0);
+                locks.push_back(std::move(file));
+            }
+        }
+        LegacyConversion::Convert(EarlierVersionDatabase(), m_path);
+        QStringList left = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList expected = kept + QStringList{"Contacts.mdb"};
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
     }
 
     void progress()

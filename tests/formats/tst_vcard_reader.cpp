@@ -5,7 +5,9 @@
 #include "formats/VCardLineReader.h"
 #include "formats/VCardReader.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QStringEncoder>
 #include <QTest>
 
 namespace {
@@ -53,6 +55,16 @@ private slots:
     void brokenFiles_data();
     void brokenFiles();
     void goodCardsOfABrokenFile();
+    void lineEnds_data();
+    void lineEnds();
+    void encodings_data();
+    void encodings();
+    void hostileValues_data();
+    void hostileValues();
+    void valuesWithoutAFieldGoToNotes_data();
+    void valuesWithoutAFieldGoToNotes();
+    void readFromADevice();
+    void cancelInsideALongCard();
 };
 
 void TestVCardReader::lineReader_data()
@@ -166,7 +178,9 @@ void TestVCardReader::mapping_data()
                        "StateOrProvince=WS",
                        "PostalCode=22222",
                        "Country=Workland",
-                       "Notes=Met at the fair, twice\nCall back",
+                       "Notes=Met at the fair, twice\nCall back\n\nAlso in the imported card:\nName prefix: Dr.\n"
+                       "Department: Sales\nE-mail: ann@home.test\nHome address: 1 Home Rd, Hometon, HS, 11111, "
+                       "Homeland\nCategory: Friends\nWeb page: http://acme.test\nX-CUSTOM: ignored",
                        "ContactType=Customers"};
     QTest::newRow("2.1 as an old phone writes it")
         << crlf(
@@ -246,24 +260,28 @@ void TestVCardReader::mapping_data()
                        "PostalCode=10115",
                        "Country=Deutschland",
                        "EmailName=karl@fischer.test",
-                       "Birthdate=1970-01-01"};
+                       "Birthdate=1970-01-01",
+                       "Notes=Also in the imported card:\nDepartment: Einkauf\nHome address: Gartenweg 2, Potsdam, "
+                       "14467"};
     QTest::newRow("FN only, family name first") << crlf("BEGIN:VCARD\nVERSION:3.0\nFN:Smith\\, John\nEND:VCARD\n")
                                                 << QStringList{"LastName=Smith", "FirstName=John"};
-    QTest::newRow("company card keeps FN out of the names")
+    QTest::newRow("company card listed by its name")
         << crlf("BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nFN:Acme Ltd\nORG:Acme Ltd\nTEL:555 9\nEND:VCARD\n")
-        << QStringList{"CompanyName=Acme Ltd", "WorkPhone=555 9"};
+        << QStringList{"CompanyName=Acme Ltd", "LastName=Acme Ltd", "WorkPhone=555 9"};
     QTest::newRow("soft line break at the end of a card")
         << crlf("BEGIN:VCARD\nVERSION:2.1\nN:Ende;Eva\nNOTE;ENCODING=QUOTED-PRINTABLE:last words=\nEND:VCARD\n")
         << QStringList{"LastName=Ende", "FirstName=Eva", "Notes=last words"};
     QTest::newRow("untyped phones fill work, then home, then mobile")
         << crlf("BEGIN:VCARD\nN:A;B\nTEL:1\nTEL;VOICE:2\nTEL;PREF:3\nTEL:4\nTEL;PAGER:5\nEND:VCARD\n")
-        << QStringList{"LastName=A", "FirstName=B", "WorkPhone=1", "HomePhone=2", "MobilePhone=3"};
+        << QStringList{"LastName=A",    "FirstName=B",   "WorkPhone=1",
+                       "HomePhone=2",   "MobilePhone=3", "Notes=Also in the imported card:\nPhone: 4\nPager: 5"};
     QTest::newRow("upper and lower case, any address")
         << crlf(
                "begin:vcard\nversion:3.0\nn:doe;jane\nadr;type=work:;;;;;;\nadr;type=postal:PO "
                "9;;;Town;;;\ncategories:\\,odd\\, name,b\n"
                "end:vcard\n")
-        << QStringList{"LastName=doe", "FirstName=jane", "Address=PO 9", "City=Town", "ContactType=,odd, name"};
+        << QStringList{"LastName=doe", "FirstName=jane", "Address=PO 9", "City=Town", "ContactType=,odd, name",
+                       "Notes=Also in the imported card:\nCategory: b"};
     QTest::newRow("Telvarin's own card keeps phones as written")
         << crlf(
                "BEGIN:VCARD\nVERSION:3.0\nPRODID:-//Quillmere//Telvarin//EN\nN:X;Y;;;\nTEL;TYPE=WORK,VOICE:555 x9\n"
@@ -333,6 +351,7 @@ void TestVCardReader::brokenFiles_data()
     QTest::newRow("next card before the end")
         << crlf("BEGIN:VCARD\nFN:a\nBEGIN:VCARD\nFN:b\nEND:VCARD\n") << 1 << "no END:VCARD";
     QTest::newRow("text outside a card") << crlf("Hello there\n") << 1 << "no colon";
+    QTest::newRow("a web page named .vcf") << crlf("<!DOCTYPE html>\n<html>\n") << 1 << "no colon";
     QTest::newRow("property outside a card") << crlf("FN:a\nBEGIN:VCARD\nEND:VCARD\n") << 1 << "outside a card";
     QTest::newRow("line without colon") << crlf("BEGIN:VCARD\nFN:a\njust words\nEND:VCARD\n") << 3 << "no colon";
     QTest::newRow("empty") << QByteArray("\r\n\r\n") << 0 << "no vCard";
@@ -351,6 +370,9 @@ void TestVCardReader::brokenFiles()
     } catch (const FormatError& error) {
         QCOMPARE(error.line(), line);
         QVERIFY2(error.message().contains(words), qPrintable(error.text()));
+        // Whether the rest could be offered: not when the file never was a vCard.
+        const bool neverAVCard = !data.contains("BEGIN:VCARD") || data.startsWith("FN:");
+        QCOMPARE(error.wholeFile(), neverAVCard || line == 0);
     }
 }
 
@@ -371,6 +393,228 @@ void TestVCardReader::goodCardsOfABrokenFile()
     for (const FormatError& error : errors)
         lines.append(error.line());
     QCOMPARE(lines, (QList<int>{6, 8, 13}));
+}
+
+// Phones write CR CR LF; files get joined with every kind of line end. Lines are the file's lines.
+void TestVCardReader::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::addColumn<QStringList>("values");
+
+    QTest::newRow("CR CR LF with a fold") << QByteArray("BEGIN:VCARD\r\r\nN:Lee;Ann\r\r\nNOTE:first\r\r\n  second\r\r\n"
+                                                      "TEL:1\r\r\nEND:VCARD\r\r\n")
+                                          << QList<int>{1, 2, 3, 5, 6}
+                                          << QStringList{"VCARD", "Lee;Ann", "first second", "1", "VCARD"};
+    QTest::newRow("every line end in one file")
+        << QByteArray("BEGIN:VCARD\nN:A;B\rNOTE:x\r\n y\r\r\nTEL:2\r\rEND:VCARD\n")
+        << QList<int>{1, 2, 3, 5, 7} << QStringList{"VCARD", "A;B", "xy", "2", "VCARD"};
+    QTest::newRow("quoted-printable over CR CR LF")
+        << QByteArray("BEGIN:VCARD\r\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\r\nb\r\r\nEND:VCARD\r\r\n")
+        << QList<int>{1, 2, 4} << QStringList{"VCARD", "ab", "VCARD"};
+}
+
+void TestVCardReader::lineEnds()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QList<int>, lines);
+    QFETCH(QStringList, values);
+    VCardLineReader reader(data);
+    VCardLine line;
+    QList<int> actualLines;
+    QStringList actualValues;
+    while (reader.next(line)) {
+        actualLines.append(line.line);
+        actualValues.append(line.value);
+    }
+    QCOMPARE(actualValues, values);
+    QCOMPARE(actualLines, lines);
+    // The whole card reads, with the fold intact.
+    ImportWarnings warnings;
+    QCOMPARE(VCardReader(data).readAll(warnings).size(), 1);
+}
+
+void TestVCardReader::encodings_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("names");  // LastName of each card, joined by |
+
+    const QString text = QStringLiteral("BEGIN:VCARD\r\nN:M\u00fcller;J\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:\u674e;\u96f7\r\n"
+                                        "END:VCARD\r\n");
+    QStringEncoder le(QStringEncoder::Utf16LE);
+    QStringEncoder be(QStringEncoder::Utf16BE);
+    const QByteArray utf16le = le.encode(text);
+    const QByteArray utf16be = be.encode(text);
+    const QString both = QStringLiteral("M\u00fcller|\u674e");
+    QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE") + utf16le << both;
+    QTest::newRow("UTF-16 BE with its mark") << QByteArray("\xFE\xFF") + utf16be << both;
+    QTest::newRow("UTF-16 LE without a mark") << utf16le << both;
+    QTest::newRow("byte-order marks where files were joined")
+        << QByteArray("\xEF\xBB\xBF") + text.toUtf8() + QByteArray("\xEF\xBB\xBF") + text.toUtf8()
+        << both + u'|' + both;
+}
+
+void TestVCardReader::encodings()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QString, names);
+    ImportWarnings warnings;
+    QStringList actual;
+    for (const ContactRecord& record : VCardReader(data).readAll(warnings))
+        actual.append(record.text(QStringLiteral("LastName")));
+    QCOMPARE(actual.join(u'|'), names);
+    QVERIFY(warnings.isEmpty());
+}
+
+// Values that once overflowed, took quadratic time or brought a NUL in: each is read or refused on
+// its own line, and the card's other values stay.
+void TestVCardReader::hostileValues_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("errorLine");  // 0: read without error
+    QTest::addColumn<QString>("notes");
+
+    QTest::newRow("enormous birthday year") << crlf("BEGIN:VCARD\nN:A;B\nBDAY:99999999999999999999-01-01\nEND:VCARD\n")
+                                            << 0
+                                            << "Also in the imported card:\nBirthday: 99999999999999999999-01-01";
+    QTest::newRow("enormous birthday month")
+        << crlf("BEGIN:VCARD\nN:A;B\nBDAY:2000-4294967297-01\nEND:VCARD\n") << 0
+        << "Also in the imported card:\nBirthday: 2000-4294967297-01";
+    QTest::newRow("NUL by quoted-printable")
+        << crlf("BEGIN:VCARD\nN:A;B\nNOTE;ENCODING=QUOTED-PRINTABLE:a=00b\nEND:VCARD\n") << 3 << "";
+    QTest::newRow("NUL in UTF-16") << QByteArray("\xFF\xFE") + QByteArray("N\0:\0a\0\0\0\r\0\n\0", 14) << 1 << "";
+    QByteArray longValue = "BEGIN:VCARD\r\nN:A;B\r\nNOTE;ENCODING=QUOTED-PRINTABLE:";
+    for (int i = 0; i < 40000; ++i)
+        longValue += "abcdefghij=\r\n";
+    longValue += "end\r\nEND:VCARD\r\n";
+    QTest::newRow("40,000 soft line breaks") << longValue << 0 << QString("abcdefghij").repeated(40000) + "end";
+}
+
+void TestVCardReader::hostileValues()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, errorLine);
+    QFETCH(QString, notes);
+    ImportWarnings warnings;
+    try {
+        const QList<ContactRecord> records = VCardReader(data).readAll(warnings);
+        QCOMPARE(errorLine, 0);
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records.first().text(QStringLiteral("Notes")), notes);
+        QVERIFY(!records.first().values.contains(QStringLiteral("Birthdate")));
+    } catch (const FormatError& error) {
+        QCOMPARE(error.line(), errorLine);
+    }
+}
+
+// Typed numbers first, one rule (the first wins) for every property, and every value without a
+// field of its own in Notes with a warning each; pictures left out with a warning.
+void TestVCardReader::valuesWithoutAFieldGoToNotes_data()
+{
+    QTest::addColumn<QByteArray>("card");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("warnings");
+
+    QTest::newRow("untyped number before typed ones")
+        << crlf("BEGIN:VCARD\nN:A;B\nTEL:111\nTEL;TYPE=WORK:333\nTEL;TYPE=CELL:555\nEND:VCARD\n")
+        << QStringList{"LastName=A", "FirstName=B", "WorkPhone=333", "MobilePhone=555", "HomePhone=111"} << 0;
+    QTest::newRow("second mobile and home, work fax beats home fax")
+        << crlf("BEGIN:VCARD\nN:A;B\nTEL;TYPE=HOME,FAX:1\nTEL;TYPE=CELL:2\nTEL;TYPE=CELL:3\nTEL;TYPE=HOME:4\n"
+                "TEL;TYPE=HOME:5\nTEL;TYPE=WORK,FAX:6\nEND:VCARD\n")
+        << QStringList{"LastName=A",    "FirstName=B", "FaxNumber=6",
+                       "MobilePhone=2", "HomePhone=4", "Notes=Also in the imported card:\nHome fax: 1\nMobile: 3\n"
+                                                       "Home phone: 5"}
+        << 3;
+    QTest::newRow("second title and company, trailing blanks, post code")
+        << crlf("BEGIN:VCARD\nN:Lee ;Ann  \nTITLE:Buyer\nTITLE:Chair\nORG:Acme\nORG:Other Co\n"
+                "ADR:;;1 Road;Town;; 12345;\nEND:VCARD\n")
+        << QStringList{"LastName=Lee",       "FirstName=Ann",    "Title=Buyer",        "CompanyName=Acme",
+                       "Address=1 Road",     "City=Town",        "PostalCode=12345",
+                       "Notes=Also in the imported card:\nTitle: Chair\nCompany: Other Co"}
+        << 2;
+    QTest::newRow("spouse, however it is written")
+        << crlf("BEGIN:VCARD\nN:A;B\nX-MS-SPOUSE:Pat\nX-SPOUSE:Sam\nRELATED;TYPE=spouse:Kim\n"
+                "item1.X-ABRELATEDNAMES:Lou\nitem1.X-ABLabel:_$!<Spouse>!$_\nitem2.X-ABRELATEDNAMES:Max\n"
+                "item2.X-ABLabel:_$!<Friend>!$_\nRELATED;TYPE=child:Ada\nEND:VCARD\n")
+        << QStringList{"LastName=A", "FirstName=B", "SpouseName=Pat", "ChildrenNames=Ada",
+                       "Notes=Also in the imported card:\nSpouse: Sam\nSpouse: Kim\nSpouse: Lou\nFriend: Max"}
+        << 4;
+    QTest::newRow("organisation only, FN as its name")
+        << crlf("BEGIN:VCARD\nVERSION:4.0\nKIND:org\nFN:Acme Support\nORG:Acme Ltd\nEND:VCARD\n")
+        << QStringList{"LastName=Acme Support", "CompanyName=Acme Ltd"} << 0;
+    QTest::newRow("organisation only, no FN")
+        << crlf("BEGIN:VCARD\nVERSION:4.0\nN:;;;;\nORG:Acme Ltd;Sales\nEND:VCARD\n")
+        << QStringList{"LastName=Acme Ltd", "CompanyName=Acme Ltd", "Notes=Also in the imported card:\nDepartment: Sales"}
+        << 1;
+    QTest::newRow("Telvarin's own company card comes back as written")
+        << crlf("BEGIN:VCARD\nVERSION:3.0\nPRODID:-//Quillmere//Telvarin//EN\nN:;;;;\nFN:Acme Ltd \n"
+                "ORG:Acme Ltd \nEND:VCARD\n")
+        << QStringList{"CompanyName=Acme Ltd "} << 0;
+    QTest::newRow("picture left out, birthday without a year in Notes")
+        << crlf("BEGIN:VCARD\nN:A;B\nPHOTO;ENCODING=b;TYPE=JPEG:AAAA\n BBBB\nBDAY:--03-14\nNOTE:hi\nEND:VCARD\n")
+        << QStringList{"LastName=A", "FirstName=B", "Notes=hi\n\nAlso in the imported card:\nBirthday: --03-14"} << 2;
+}
+
+void TestVCardReader::valuesWithoutAFieldGoToNotes()
+{
+    QFETCH(QByteArray, card);
+    QFETCH(QStringList, expected);
+    QFETCH(int, warnings);
+    ImportWarnings actualWarnings;
+    const ContactRecord record = onlyCard(card, &actualWarnings);
+    QStringList actual;
+    for (auto it = record.values.cbegin(); it != record.values.cend(); ++it)
+        actual.append(it.key() + u'=' + it.value().toString());
+    actual.sort();
+    expected.sort();
+    QCOMPARE(actual.join(u'|'), expected.join(u'|'));
+    QCOMPARE(actualWarnings.size(), warnings);
+}
+
+// Read from a device a megabyte at a time, lines that cross the reads come out as from the bytes.
+void TestVCardReader::readFromADevice()
+{
+    QByteArray data = "\xEF\xBB\xBF";
+    for (int i = 0; i < 40000; ++i)
+        data += QStringLiteral("BEGIN:VCARD\r\r\nN:Card%1;A\r\r\nNOTE:folded\r\r\n  on\r\r\nEND:VCARD\r\r\n")
+                    .arg(i)
+                    .toUtf8();
+    QVERIFY(data.size() > 2 << 20);
+    ImportWarnings warnings;
+    const QList<ContactRecord> whole = VCardReader(data).readAll(warnings);
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    VCardReader streamed(std::move(buffer));
+    const QList<ContactRecord> read = streamed.readAll(warnings);
+    QCOMPARE(read.size(), 40000);
+    QCOMPARE(whole.size(), 40000);
+    for (int i : {0, 1, 12345, 39999}) {
+        QCOMPARE(read[i].text(QStringLiteral("LastName")), QStringLiteral("Card%1").arg(i));
+        QCOMPARE(read[i].text(QStringLiteral("Notes")), QStringLiteral("folded on"));
+        QCOMPARE(read[i].line, whole[i].line);
+    }
+    QCOMPARE(streamed.progressDone(), qint64(data.size()));
+    QVERIFY(warnings.isEmpty());
+}
+
+void TestVCardReader::cancelInsideALongCard()
+{
+    QByteArray data = "BEGIN:VCARD\r\nN:Long;A\r\n";
+    for (int i = 0; i < 100000; ++i)
+        data += "X-NOTE:line\r\n";
+    data += "END:VCARD\r\n";
+    VCardReader reader(data);
+    int calls = 0;
+    reader.setProgress([&](qint64 done, qint64 total) {
+        ++calls;
+        return done < total / 2;
+    });
+    ContactRecord record;
+    ImportWarnings warnings;
+    QVERIFY_THROWS_EXCEPTION(ReadCancelled, reader.next(record, warnings));
+    QVERIFY(calls > 1);
+    QVERIFY(reader.progressDone() < data.size());
 }
 
 QTEST_GUILESS_MAIN(TestVCardReader)

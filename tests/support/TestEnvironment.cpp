@@ -48,6 +48,7 @@ TestEnvironment::TestEnvironment(Data data)
     if (data != NoDatabase)
         Schema::CreateDatabase(databasePath(), data == DemoData);
     Access1::setProgramFolder(m_dir.path());
+    Access1::setDatabasePath(QString());
     m_now = QDateTime(QDate(2026, 3, 9), QTime(14, 5, 0));
 
     services.programFolder = [this] { return m_dir.path(); };
@@ -75,6 +76,7 @@ TestEnvironment::~TestEnvironment()
     rsCalls.reset();
     rsContactTypes.reset();
     Access1::setProgramFolder(QString());
+    Access1::setDatabasePath(QString());
 }
 
 QString TestEnvironment::databasePath() const

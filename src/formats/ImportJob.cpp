@@ -6,6 +6,7 @@
 #include "formats/CsvSource.h"
 #include "formats/FormatError.h"
 #include "formats/JetTableSource.h"
+#include "formats/VCardReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,7 +77,7 @@ public:
             try {
                 return m_source.next(row, line);
             } catch (const FormatError& error) {
-                if (error.line() <= 0 || m_source.progressDone() == before)
+                if (error.wholeFile() || m_source.progressDone() == before)
                     throw;
                 m_leftOut.append({error.line(), error.message() + QStringLiteral(" The row was left out.")});
             }
@@ -106,11 +107,8 @@ ImportSummary ImportJob::run(JobProgress& progress)
     ContactImporter importer(*connection);
     importer.setImportDuplicates(m_importDuplicates);
     if (m_kind == VCard) {
-        QFile file(m_path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw FormatError(0, QStringLiteral("The file \"%1\" cannot be read: %2.")
-                                     .arg(QDir::toNativeSeparators(m_path), file.errorString()));
-        return importer.importVCards(file.readAll(), m_goodOnly, progress.callback());
+        VCardReader reader = VCardReader::fromFile(QDir::toNativeSeparators(m_path));
+        return importer.importVCards(reader, m_goodOnly, progress.callback());
     }
     if (!m_goodOnly)
         return importer.importTable(*m_source, m_mapping, progress.callback());
@@ -124,6 +122,7 @@ ImportSummary ImportJob::run(JobProgress& progress)
                      [](const ImportWarning& a, const ImportWarning& b) { return a.line < b.line; });
     const qsizetype leftOut = rows.leftOut().size();
     summary.notes.append(leftOut == 1 ? QStringLiteral("1 row could not be read and was left out.")
-                                      : QStringLiteral("%1 rows could not be read and were left out.").arg(leftOut));
+                                      : QString::number(leftOut) +
+                                            QStringLiteral(" rows could not be read and were left out."));
     return summary;
 }

@@ -1,0 +1,27 @@
+#include "CliCommand.h"
+
+#include "Commands.h"
+
+const std::vector<std::unique_ptr<CliCommand>>& CliCommand::all()
+{
+    static const std::vector<std::unique_ptr<CliCommand>> commands = [] {
+        std::vector<std::unique_ptr<CliCommand>> list;
+        list.push_back(makeCreateCommand());
+        list.push_back(makeConvertCommand());
+        list.push_back(makeImportCommand());
+        list.push_back(makeExportCommand());
+        list.push_back(makeListCommand());
+        return list;
+    }();
+    return commands;
+}
+
+QStringList CliCommand::positional(const QCommandLineParser& parser, const QStringList& names)
+{
+    const QStringList values = parser.positionalArguments();
+    if (values.size() < names.size())
+        throw UsageError(QStringLiteral("%1 is missing.").arg(names.at(values.size())));
+    if (values.size() > names.size())
+        throw UsageError(QStringLiteral("Unexpected argument '%1'.").arg(values.at(names.size())));
+    return values;
+}
