@@ -10,6 +10,7 @@
 #include "data/DataError.h"
 #include "data/Schema.h"
 #include "data/ServerSchema.h"
+#include "formats/JetReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -85,6 +85,8 @@ private slots:
     void serverRestartUnderAnEdit_data();
     void serverRestartUnderAnEdit();
     void frozenServerDuringASave();
+    void rightsRefusedInTheirWords_data();
+    void rightsRefusedInTheirWords();
 
 private:
     QTemporaryDir m_dir;
@@ -510,6 +512,48 @@ void TestServerBackend::frozenServerDuringASave()
 
     QCOMPARE(dataErrorOf([&] { contacts->update(); }), 0);
     QCOMPARE(plainScalar(m_server, "SELECT count(*) FROM Contacts WHERE Notes = 'after the freeze'").toInt(), 1);
+}
+
+// A user the administrator gave no rights on the tables, or only the right to read them.
+void TestServerBackend::rightsRefusedInTheirWords_data()
+{
+    QTest::addColumn<QString>("grant");
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("described");
+    QTest::newRow("no rights: the read is refused")
+        << "" << false << int(DataErrors::NoReadPermission) << "cannot be read: permission denied";
+    QTest::newRow("reading only: the save is refused")
+        << "GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1" << true << int(DataErrors::ReadOnly)
+        << "cannot be written: permission denied";
+}
+
+void TestServerBackend::rightsRefusedInTheirWords()
+{
+    QFETCH(QString, grant);
+    QFETCH(bool, saving);
+    QFETCH(int, error);
+    QFETCH(QString, described);
+    const QString role = "telvarin_guest_" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    plainRows(m_server, QString("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, qEnvironmentVariable("PGPASSWORD")));
+    if (!grant.isEmpty())
+        plainRows(m_server, grant.arg(role));
+    QUrl url(m_server);
+    url.setUserName(role);
+    QString description;
+    const int thrown = dataErrorOf(
+        [&] {
+            RecordsetPtr contacts = openRows(openStore(url.toString()), "Contacts", true);
+            if (saving) {
+                contacts->setField("Notes", "not mine to write");
+                contacts->update();
+            }
+        },
+        &description);
+    plainRows(m_server, QString("DROP OWNED BY %1").arg(role));
+    plainRows(m_server, QString("DROP ROLE %1").arg(role));
+    QCOMPARE(thrown, error);
+    QVERIFY2(description.contains(described), qPrintable(description));
 }
 
 QTEST_GUILESS_MAIN(TestServerBackend)
