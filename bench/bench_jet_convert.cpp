@@ -2,7 +2,9 @@
 // source, at 10k, 100k and 1M calls (a tenth as many contacts), against the cheapest raw way to
 // store the same rows: prepared inserts of ready values through the SQLite C API, no lookups, no
 // checks, one transaction.
+#include "support/GeneratedTables.h"
 #include "data/Schema.h"
+#include "formats/JetReader.h"
 #include "formats/LegacyConversion.h"
 
 #include <sqlite3.h>
@@ -14,73 +16,6 @@
 #include <cstdio>
 
 namespace {
-
-const QStringList kCallColumns = {"CallID", "ContactID", "CallDate", "CallTime", "Subject", "Notes"};
-constexpr int kTypes = 10;
-
-// Rows made on demand, as a Jet file's would be read: values of the kinds the reader gives.
-class GeneratedCursor : public TableCursor {
-public:
-    GeneratedCursor(int table, qint64 rows, qint64 contacts) : m_table(table), m_rows(rows), m_contacts(contacts) {}
-    QStringList columnNames() const override
-    {
-        if (m_table == 0)
-            return {"ContactTypeID", "ContactType"};
-        return m_table == 1 ? Schema::ContactColumns() : kCallColumns;
-    }
-    bool next(QVariantList& row) override
-    {
-        if (m_next >= m_rows)
-            return false;
-        const qint64 key = ++m_next;
-        if (m_table == 0) {
-            row = {key, QStringLiteral("Type %1").arg(key)};
-        } else if (m_table == 1) {
-            row.resize(Schema::ContactColumns().size());
-            for (int i = 0; i < row.size(); ++i)
-                row[i] = QStringLiteral("%1 %2").arg(Schema::ContactColumns()[i]).arg(key);
-            row[0] = key;
-            row[13] = key % kTypes + 1;
-            row[19] = QStringLiteral("First line of notes %1\r\nSecond line").arg(key);
-            row[24] = QDate(1950, 1, 1).addDays(key % 20000);
-        } else {
-            row = {
-                key,
-                (key * 7919) % m_contacts + 1,
-                QDate(2000, 1, 1).addDays(key % 9000),
-                QTime(8, 0).addSecs(int(key % 36000)),
-                QStringLiteral("Subject of call %1").arg(key),
-                key % 3 == 0 ? QVariant(QStringLiteral("Call notes %1\r\nwith a second line").arg(key)) : QVariant()};
-        }
-        return true;
-    }
-    void rewind() override { m_next = 0; }
-    qint64 rowCount() const override { return m_rows; }
-
-private:
-    int m_table;
-    qint64 m_rows;
-    qint64 m_contacts;
-    qint64 m_next = 0;
-};
-
-class GeneratedDatabase : public TableDatabase {
-public:
-    GeneratedDatabase(qint64 contacts, qint64 calls) : m_contacts(contacts), m_calls(calls) {}
-    QStringList tableNames() const override { return {"Contact Types", "Contacts", "Calls"}; }
-    std::unique_ptr<TableCursor> openTable(const QString& name) const override
-    {
-        if (name == QLatin1String("Contact Types"))
-            return std::make_unique<GeneratedCursor>(0, kTypes, m_contacts);
-        if (name == QLatin1String("Contacts"))
-            return std::make_unique<GeneratedCursor>(1, m_contacts, m_contacts);
-        return std::make_unique<GeneratedCursor>(2, m_calls, m_contacts);
-    }
-
-private:
-    qint64 m_contacts;
-    qint64 m_calls;
-};
 
 void bindValue(sqlite3_stmt* statement, int index, const QVariant& value)
 {
@@ -140,38 +75,55 @@ double raw(const TableDatabase& source, const QString& path)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
+// The conversion of `source` into a new file at `path` (removed again): its seconds; `reports`
+// counts the progress calls.
+double convert(const TableDatabase& source, const QString& path, qint64 calls, qint64* reports)
+{
+    qint64 shown = 0;
+    QElapsedTimer timer;
+    timer.start();
+    const LegacyConversionSummary summary =
+        LegacyConversion::Convert(source, path, [&](const LegacyConversionProgress& progress) {
+            ++*reports;
+            if (progress.done >= shown + 250000) {
+                shown = progress.done;
+                std::fprintf(stderr, "  … %lld of %lld rows\n", progress.done, progress.total);
+            }
+            return true;
+        });
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (summary.contacts != calls / 10 || summary.calls != calls)
+        std::printf("  unexpected counts: %lld contacts, %lld calls\n", summary.contacts, summary.calls);
+    QFile::remove(path);
+    return seconds;
+}
+
 }  // namespace
 
+// The conversion in the program's process from the generated tables; the same tables served by a
+// reader process as telvarin-jet-reader serves a Jet file's (bench/helpers/GeneratedJetReader.cpp),
+// which is what a conversion of a file costs beyond reading it; and the raw inserts.
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    JetReaderLimits limits;
+    limits.program = QCoreApplication::applicationDirPath() + QStringLiteral("/telvarin-bench-jet-reader");
     std::printf("Converting the earlier version's database through a generated source (seconds)\n");
-    std::printf("%10s %10s %12s %12s %14s\n", "contacts", "calls", "conversion", "raw inserts", "progress calls");
+    std::printf("%10s %10s %12s %14s %8s %12s %14s\n", "contacts", "calls", "in process", "reader process",
+                "ratio", "raw inserts", "progress calls");
     for (const qint64 calls : {10000LL, 100000LL, 1000000LL}) {
         const qint64 contacts = calls / 10;
         const GeneratedDatabase source(contacts, calls);
-        const QString converted = dir.filePath(QStringLiteral("converted-%1.mdb").arg(calls));
         qint64 reports = 0;
-        qint64 shown = 0;
-        QElapsedTimer timer;
-        timer.start();
-        const LegacyConversionSummary summary =
-            LegacyConversion::Convert(source, converted, [&](const LegacyConversionProgress& progress) {
-                ++reports;
-                if (progress.done >= shown + 250000) {
-                    shown = progress.done;
-                    std::fprintf(stderr, "  … %lld of %lld rows\n", progress.done, progress.total);
-                }
-                return true;
-            });
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        const double rawSeconds = raw(source, dir.filePath(QStringLiteral("raw-%1.mdb").arg(calls)));
-        std::printf("%10lld %10lld %12.2f %12.2f %14lld\n", contacts, calls, seconds, rawSeconds, reports);
-        if (summary.contacts != contacts || summary.calls != calls)
-            std::printf("  unexpected counts: %lld contacts, %lld calls\n", summary.contacts, summary.calls);
-        for (const QString& suffix : {QStringLiteral("converted-%1.mdb"), QStringLiteral("raw-%1.mdb")})
-            QFile::remove(dir.filePath(suffix.arg(calls)));
+        const double inProcess = convert(source, dir.filePath(QStringLiteral("converted.mdb")), calls, &reports);
+        qint64 processReports = 0;
+        const double throughReader = convert(JetReader(dir.filePath(QStringLiteral("%1.mdb").arg(calls)), limits),
+                                             dir.filePath(QStringLiteral("converted.mdb")), calls, &processReports);
+        const double rawSeconds = raw(source, dir.filePath(QStringLiteral("raw.mdb")));
+        QFile::remove(dir.filePath(QStringLiteral("raw.mdb")));
+        std::printf("%10lld %10lld %12.2f %14.2f %8.2f %12.2f %14lld\n", contacts, calls, inProcess, throughReader,
+                    throughReader / inProcess, rawSeconds, reports);
     }
     return 0;
 }

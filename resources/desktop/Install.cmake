@@ -1,6 +1,6 @@
 # `cmake --install build --prefix <prefix>`: the program folder (the executable with its pointer,
-# splash picture, sample skin, command-line tools and database), launchers on PATH, the desktop entry,
-# the icon in the hicolor theme, the AppStream metainfo and the manual pages.
+# splash picture, sample skin, command-line tools, reader of Access files and database), launchers on
+# PATH, the desktop entry, the icon in the hicolor theme, the AppStream metainfo and the manual pages.
 #
 # An installation shared by every user of the computer (the Debian package) is installed with
 # -DTELVARIN_SHARED_INSTALLATION=ON given to the install script (scripts/package.sh does): its program
@@ -14,7 +14,7 @@ set(desktop ${CMAKE_SOURCE_DIR}/resources/desktop)
 set(TELVARIN_SHARED_MARKER shared-installation)
 
 # Every program installed; `cmake --build build --target programs` builds them (scripts/package.sh).
-set(TELVARIN_PROGRAMS telvarin telvarin-createdb telvarin-cli)
+set(TELVARIN_PROGRAMS telvarin telvarin-createdb telvarin-cli telvarin-jet-reader)
 install(TARGETS ${TELVARIN_PROGRAMS} RUNTIME DESTINATION ${TELVARIN_PROGRAM_DIR})
 add_custom_target(programs)
 add_dependencies(programs ${TELVARIN_PROGRAMS})

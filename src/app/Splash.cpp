@@ -11,7 +11,10 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 // Sizes in twips.
@@ -22,6 +25,26 @@ constexpr int CheckHeight = 375;
 constexpr int CheckGap = 20;
 constexpr int LineInset = 10;
 constexpr int LineLength = 10000;
+
+// The check box keeps its height, but draws its box and caption at its bottom edge rather than in its
+// middle: what the user sees stays by the window's bottom edge whatever the height of the font.
+class BottomCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int shown = std::min(option.rect.height(), sizeHint().height());
+        option.rect.setTop(option.rect.bottom() + 1 - shown);
+        painter.drawControl(QStyle::CE_CheckBox, option);
+    }
+    // A click anywhere on the box's strip ticks it, the caption drawn low as it is.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
 
 QFrame* makeLine(QWidget* parent, const QString& name)
 {
@@ -55,7 +78,7 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
     Image1->setAccessibleName(QStringLiteral("Splash picture"));
     Image1->setAccessibleDescription(QStringLiteral("Image1"));
 
-    Check1 = new QCheckBox(QStringLiteral("Hide this at next startup"), this);
+    Check1 = new BottomCheckBox(QStringLiteral("Hide this at next startup"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setAccessibleDescription(QStringLiteral("Check1"));
     QFont font(QStringLiteral("Arial"), 9);

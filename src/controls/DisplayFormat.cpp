@@ -356,12 +356,28 @@ QString DisplayFormat::PlainText(const QVariant& value)
     }
 }
 
+namespace {
+// Ten digits and nothing else, blanks around allowed: the numbers the mask was made for. The digits
+// fill the mask as they stand, so a leading zero is never lost as a number's would be.
+QString formatPhone(const QVariant& value)
+{
+    const QString stored = DisplayFormat::PlainText(value);
+    const QString digits = stored.trimmed();
+    static const QRegularExpression tenDigits(QStringLiteral("^[0-9]{10}$"));
+    if (!tenDigits.match(digits).hasMatch())
+        return stored;
+    return QStringLiteral("(%1) %2-%3").arg(digits.left(3), digits.mid(3, 3), digits.mid(6));
+}
+}  // namespace
+
 QString DisplayFormat::Apply(const QVariant& value, const QString& format)
 {
     if (value.isNull() || !value.isValid())
         return QString();
     if (format.isEmpty())
         return PlainText(value);
+    if (format == PhoneNumber)
+        return formatPhone(value);
     const QString lowered = format.trimmed().toLower();
     if (isNamedFormat(lowered))
         return formatNamed(value, lowered);

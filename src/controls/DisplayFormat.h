@@ -9,6 +9,9 @@
 //                        value is shown as it is stored
 //   "dd/MM/yyyy", "mm/dd/yyyy\ ", "h:mm AM/PM"  date and time patterns
 //   "short date", "long date", "short time", "long time", "general date"  the user's regional formats
+//   PhoneNumber  a phone number: exactly ten digits go through "\(###\) 000\-0000", digit for
+//                digit (a leading zero kept); anything else (a foreign number, "+49 89 …", an
+//                extension, letters) is shown exactly as stored, never forced into the mask
 // A format changes only what is shown: the stored value stays what the user typed.
 //
 // Pattern rules. A backslash makes the next character literal, text in double quotes is literal.
@@ -19,6 +22,9 @@
 // elsewhere), yy yyyy, h hh (24-hour, 12-hour with AM/PM or am/pm), nn, s ss.
 class DisplayFormat {
 public:
+    // The format of the phone fields of the record form and the reports.
+    static inline const QString PhoneNumber = QStringLiteral("phone number");
+
     // The text shown for value under format. A null value shows as empty text; an empty format
     // shows the value's plain text (dates in the regional short format).
     static QString Apply(const QVariant& value, const QString& format);

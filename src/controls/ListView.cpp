@@ -97,7 +97,11 @@ void ListView::select(int row)
         selectionModel()->clearSelection();
         return;
     }
-    const QModelIndex index = m_model->index(row, 0);
+    // The current cell in a shown column: from the hidden key column the arrow keys would not move.
+    int column = 0;
+    while (column + 1 < m_model->columnCount() && isColumnHidden(column))
+        ++column;
+    const QModelIndex index = m_model->index(row, column);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
 }
@@ -112,9 +116,13 @@ void ListView::keyPressEvent(QKeyEvent* event)
         emit Click();
         return;
     }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
-        if (selectedIndex() >= 0)
-            emit Click();
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if ((enter || event->key() == Qt::Key_Space) && selectedIndex() >= 0) {
+        emit Click();
+        if (enter) {
+            event->accept();  // taken here, not passed on to the window's default button
+            emit Chosen();
+        }
     }
 }
 

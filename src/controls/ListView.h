@@ -38,6 +38,8 @@ public:
 signals:
     void Click();
     void DblClick();
+    // Enter on a selected row: the keyboard's double click.
+    void Chosen();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,23 +1,51 @@
 #include "JetReader.h"
 
-#include "JetHandle.h"
+#include "data/DataError.h"
 
-JetReader::JetReader(const QString& path) : m_path(path)
+#include <QFile>
+
+JetReader::JetReader(const QString& path, const JetReaderLimits& limits) : m_path(path), m_limits(limits)
 {
-    const JetHandle handle(path);
-    m_formatName = handle.formatName();
-    for (const MdbCatalogEntry* entry : handle.userTables())
-        m_tables.append(QString::fromUtf8(entry->object_name));
+    JetProcess process(path, {QStringLiteral("--tables"), path}, limits);
+    char kind = 0;
+    JetStream::Payload payload = process.next(kind);
+    if (kind != JetStream::Tables)
+        throw JetStream::Unexpected(path, kind, payload);
+    m_tables = payload.tables(m_formatName);
+    // The list counts only once the reader has ended well.
+    if (payload = process.next(kind); kind != JetStream::End)
+        throw JetStream::Unexpected(path, kind, payload);
 }
 
 bool JetReader::IsJetFile(const QString& path)
 {
-    return JetHandle::HasJetHeader(path);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && HasJetHeader(file.read(kHeaderSize));
+}
+
+bool JetReader::HasJetHeader(const QByteArray& header)
+{
+    // The first page begins with 00 01 00 00, the engine's name and the version byte at 0x14.
+    if (header.size() < kHeaderSize || !header.startsWith(QByteArray("\x00\x01\x00\x00", 4)))
+        return false;
+    const QByteArray engine = header.mid(4, 16);
+    return engine == QByteArray("Standard Jet DB\0", 16) || engine == QByteArray("Standard ACE DB\0", 16);
 }
 
 QStringList JetReader::tableNames() const
 {
-    return m_tables;
+    QStringList names;
+    for (const JetStream::TableEntry& table : m_tables)
+        names.append(table.name);
+    return names;
+}
+
+qint64 JetReader::rowCount(const QString& table) const
+{
+    for (const JetStream::TableEntry& entry : m_tables)
+        if (entry.name == table)
+            return entry.rows;
+    return -1;
 }
 
 std::unique_ptr<TableCursor> JetReader::openTable(const QString& name) const
@@ -27,5 +55,5 @@ std::unique_ptr<TableCursor> JetReader::openTable(const QString& name) const
 
 std::unique_ptr<JetTable> JetReader::table(const QString& name) const
 {
-    return std::make_unique<JetTable>(m_path, name);
+    return std::make_unique<JetTable>(m_path, name, m_limits);
 }

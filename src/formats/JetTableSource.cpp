@@ -4,9 +4,9 @@
 #include "JetReader.h"
 #include "data/DataError.h"
 
-JetTableSource::JetTableSource(const QString& path, const QString& table)
+JetTableSource::JetTableSource(const QString& path, const QString& table, const JetReaderLimits& limits)
 {
-    const JetReader reader(path);
+    const JetReader reader(path, limits);
     m_formatName = reader.formatName();
     m_table = reader.table(table);
 }
@@ -22,7 +22,10 @@ bool JetTableSource::next(QVariantList& row, int& line)
         if (!m_table->next(row))
             return false;
     } catch (const DataError& error) {
-        throw FormatError(m_row + 1, error.description());
+        // A reader that died ends the whole import, whatever rows it had sent: nothing of a
+        // damaged file is stored. A row it could not read counts as passed, so that an import of
+        // the readable rows goes on after it.
+        throw FormatError(m_table->broken() ? 0 : ++m_row, error.description());
     }
     line = ++m_row;
     return true;
@@ -30,13 +33,18 @@ bool JetTableSource::next(QVariantList& row, int& line)
 
 void JetTableSource::rewind()
 {
-    m_table->rewind();
+    try {
+        m_table->rewind();
+    } catch (const DataError& error) {
+        throw FormatError(0, error.description());
+    }
     m_row = 0;
 }
 
 QStringList JetTableSource::notes() const
 {
-    return {QStringLiteral("Table '%1' of a %2 file.").arg(m_table->name(), m_formatName)};
+    return QStringList{QStringLiteral("Table '%1' of a %2 file.").arg(m_table->name(), m_formatName)} +
+           m_table->warnings();
 }
 
 qint64 JetTableSource::progressTotal() const

@@ -10,7 +10,7 @@
 class JetTableSource : public TableSource {
 public:
     // Throws DataError when the file or the table cannot be read.
-    JetTableSource(const QString& path, const QString& table);
+    JetTableSource(const QString& path, const QString& table, const JetReaderLimits& limits = {});
 
     QStringList columnNames() const override;
     // Throws FormatError naming the row for a row that cannot be read.

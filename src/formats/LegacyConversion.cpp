@@ -221,6 +221,7 @@ private:
     {
         std::unique_ptr<TableCursor> cursor = m_source.openTable(sourceName(m_source, table));
         m_sourceColumns[table] = cursor->columnNames();
+        m_summary.unreadableColumns += cursor->warnings();
         return cursor;
     }
 
@@ -457,6 +458,7 @@ QStringList LegacyConversionSummary::text() const
     if (!missingColumns.isEmpty())
         lines.append(QStringLiteral("Columns the old database did not have, left empty: %1.")
                          .arg(missingColumns.join(QLatin1String(", "))));
+    lines += unreadableColumns;
     if (orphanCalls > 0)
         lines.append(QStringLiteral("%1 calls whose contact no longer exists were not converted.")
                          .arg(locale.toString(orphanCalls)));

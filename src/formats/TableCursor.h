@@ -17,4 +17,6 @@ public:
     virtual void rewind() = 0;
     // How many rows the table says it holds (for progress); -1 when unknown.
     virtual qint64 rowCount() const { return -1; }
+    // Columns of the table that could not be read and were left out, one line each naming it.
+    virtual QStringList warnings() const { return {}; }
 };

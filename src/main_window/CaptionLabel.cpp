@@ -1,6 +1,9 @@
 #include "CaptionLabel.h"
 
+#include "app/Mnemonics.h"
+
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
@@ -36,8 +39,25 @@ QString CaptionLabel::shownText() const
     return fontMetrics().elidedText(text(), Qt::ElideRight, width);
 }
 
+void CaptionLabel::setMnemonic(int position)
+{
+    if (m_shortcutId != 0)
+        releaseShortcut(m_shortcutId);
+    m_shortcutId = 0;
+    m_mnemonic = position >= 0 && position < text().size() ? position : -1;
+    if (m_mnemonic >= 0)
+        m_shortcutId = grabShortcut(QKeySequence::mnemonic(Mnemonics::marked(text(), m_mnemonic)));
+    update();
+}
+
 bool CaptionLabel::event(QEvent* event)
 {
+    if (event->type() == QEvent::Shortcut && m_shortcutId != 0 &&
+        static_cast<QShortcutEvent*>(event)->shortcutId() == m_shortcutId) {
+        if (QWidget* box = buddy(); box && box->isEnabled() && box->focusPolicy() != Qt::NoFocus)
+            box->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
     if (event->type() == QEvent::ToolTip && shownText() != text()) {
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
         return true;
@@ -48,12 +68,18 @@ bool CaptionLabel::event(QEvent* event)
 void CaptionLabel::paintEvent(QPaintEvent* event)
 {
     const QString shown = shownText();
-    if (shown == text()) {
+    if (shown == text() && m_mnemonic < 0) {
         QLabel::paintEvent(event);
         return;
     }
+    int flags = QStyle::visualAlignment(layoutDirection(), alignment());
+    // An elided caption keeps its start: the key's letter is underlined when it is still shown.
+    const bool keyShown = m_mnemonic >= 0 && (shown == text() || m_mnemonic < shown.size() - 1);
+    const QString painted = Mnemonics::marked(shown, keyShown ? m_mnemonic : -1);
+    flags |= Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this))
+        flags |= Qt::TextHideMnemonic;
     QPainter painter(this);
     drawFrame(&painter);
-    style()->drawItemText(&painter, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                          isEnabled(), shown, foregroundRole());
+    style()->drawItemText(&painter, contentsRect(), flags, palette(), isEnabled(), painted, foregroundRole());
 }

@@ -7,6 +7,8 @@
 // A field caption of the record form. A caption is the user's own text and may be of any length; one
 // longer than the form can hold shows elided, the whole text as its tooltip, so the boxes beside it
 // stay in the window. text() is always the whole caption: it is what Edit Labels shows and stores.
+// A caption's Alt+letter key (its mnemonic, underlined) moves the focus to its box; the window chooses
+// the letter from the caption's current text, so the text itself never holds an '&'.
 class CaptionLabel : public QLabel {
     Q_OBJECT
 public:
@@ -20,6 +22,10 @@ public:
     QSize minimumSizeHint() const override;
     // The text as painted: the caption, or its start and an ellipsis.
     QString shownText() const;
+    // The character of the caption that is its key (-1: none); the caption's text must not change
+    // before the next call, which the window makes whenever it applies captions.
+    void setMnemonic(int position);
+    int mnemonic() const { return m_mnemonic; }
 
 protected:
     bool event(QEvent* event) override;
@@ -27,4 +33,7 @@ protected:
 
 private:
     int widthLimit() const;
+
+    int m_mnemonic = -1;
+    int m_shortcutId = 0;
 };

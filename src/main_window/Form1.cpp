@@ -2,17 +2,20 @@
 
 #include "CaptionLabel.h"
 
+#include "app/Mnemonics.h"
 #include "app/Services.h"
 #include "app/Splash.h"
 #include "app/WindowBehaviours.h"
 #include "controls/BoundTextBox.h"
 #include "controls/DataCombo.h"
 #include "controls/DataGrid.h"
+#include "controls/DisplayFormat.h"
 #include "controls/ListView.h"
 #include "controls/NavigatorBar.h"
 #include "controls/RecordSource.h"
 #include "data/Access1.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
@@ -73,6 +76,7 @@ Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(
     createControls();
     createMenuBar();
     setTabOrders();
+    assignMnemonics();
     // The menu bar sits above the record form, whose area keeps its size: the window grows by the bar.
     resize(twipsToPixels(10800, this), twipsToPixels(10410, this) + MenuBar->sizeHint().height());
 }
@@ -108,6 +112,13 @@ void Form1::createControls()
          QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("Region"), QStringLiteral("Country")},
         {1, 1500, 1500, 2000, 1440, 1500, 1500});
     connect(ListView1, &ListView::Click, this, &Form1::ListView1_Click);
+    // Delete in the list deletes the contact of the selected row, as "Delete Current Contact" does.
+    auto* deleteKey = new QAction(ListView1);
+    deleteKey->setObjectName(QStringLiteral("ListView1Delete"));
+    deleteKey->setShortcut(QKeySequence::Delete);
+    deleteKey->setShortcutContext(Qt::WidgetShortcut);
+    ListView1->addAction(deleteKey);
+    connect(deleteKey, &QAction::triggered, this, [this] { RunCommand(2); });
     ListView1->setMinimumHeight(ListView1->fontMetrics().height() * 7);
     content->addWidget(ListView1, 3);
 
@@ -290,7 +301,7 @@ QWidget* Form1::createGeneralPage()
 
     grid->addWidget(separator(this, QStringLiteral("Line1")), 4, 0, 1, 4);
 
-    const QString phone = QStringLiteral("\\(###\\) 000\\-0000");
+    const QString phone = DisplayFormat::PhoneNumber;
     grid->addWidget(createCaption(4, QStringLiteral("Phone Numbers")), 5, 0, 1, 2, Qt::AlignLeft);
     addField(grid, 6, 0, createCaption(5, QStringLiteral("Business Phone:")),
              createTextBox(8, QStringLiteral("WorkPhone"), phone));
@@ -380,22 +391,54 @@ QWidget* Form1::createAdditionalPage()
     return page;
 }
 
+namespace {
+// The boxes of the record form's pages in reading order: a block at a time (names, then phones and
+// address, then notes), down the left column before the right one. -1 is the contact-type list.
+constexpr int ContactTypeBox = -1;
+const QList<int> GeneralOrder{0, 4, 6, 1, 3, ContactTypeBox, 7, 8, 10, 11, 16, 17, 9, 12, 13, 14, 15, 18};
+const QList<int> AdditionalOrder{2, 20, 22, 19, 21, 23, 24, 25};
+}  // namespace
+
+QWidget* Form1::formBox(int index) const
+{
+    return index == ContactTypeBox ? static_cast<QWidget*>(dcbContactType) : Text1[index];
+}
+
 void Form1::setTabOrders()
 {
     QList<QWidget*> chain{ListView1, PushButton1[7], PushButton1[8], PushButton1[4], SSTab1};
-    for (int index : {0, 1, 3, 4, 6})
-        chain.append(Text1[index]);
-    chain.append(dcbContactType);
-    for (int index : {7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18})
-        chain.append(Text1[index]);
+    for (int index : GeneralOrder)
+        chain.append(formBox(index));
     chain << DataGrid1 << dc1Navigator->firstButton() << dc1Navigator->previousButton() << dc1Navigator->nextButton()
           << dc1Navigator->lastButton() << PushButton1[1] << PushButton1[0] << CallNotes;
-    for (int index : {25, 24, 23, 22, 21, 20, 19, 2})
-        chain.append(Text1[index]);
+    for (int index : AdditionalOrder)
+        chain.append(formBox(index));
     chain << PushButton1[3] << PushButton1[2] << PushButton1[6] << PushButton1[5] << dcNavigator->firstButton()
           << dcNavigator->previousButton() << dcNavigator->nextButton() << dcNavigator->lastButton();
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
+// Only one page shows at a time, so the captions of a page share their letters with the menu bar alone;
+// earlier boxes in the tab order choose first.
+void Form1::assignMnemonics()
+{
+    for (const QList<int>& page : {GeneralOrder, AdditionalOrder}) {
+        QSet<QString> taken = Mnemonics::menuLetters(MenuBar);
+        QList<CaptionLabel*> captions;
+        QStringList texts;
+        for (int index : page) {
+            for (QLabel* label : Label1) {
+                if (label->buddy() == formBox(index)) {
+                    captions.append(static_cast<CaptionLabel*>(label));
+                    texts.append(label->text());
+                }
+            }
+        }
+        const QList<int> chosen = Mnemonics::choose(texts, taken);
+        for (int i = 0; i < captions.size(); ++i)
+            captions[i]->setMnemonic(chosen[i]);
+    }
 }
 
 void Form1::wireHoverRule()

@@ -131,6 +131,10 @@ private:
     QLabel* createCaption(int index, const QString& caption);
     QPushButton* createButton(int index, const QString& caption);
     void setTabOrders();
+    // A box of the record form by its Text1 index; -1 is the contact-type list.
+    QWidget* formBox(int index) const;
+    // Gives every field caption an Alt+letter key from its current text.
+    void assignMnemonics();
     void wireHoverRule();
     // Form1Menu.cpp
     void createMenuBar();

@@ -205,6 +205,7 @@ void Form1::Form_Activate()
 void Form1::loadLabels()
 {
     LoadLabels(Label1);
+    assignMnemonics();
 }
 
 // Form_Activate follows the first showing and every return from another window of the program, not

@@ -111,7 +111,7 @@ std::unique_ptr<ImportJob> Form1::prepareDatabaseImport(const QString& path)
     try {
         const JetReader reader(path);
         for (const QString& name : reader.tableNames())
-            tables.append({name, reader.table(name)->rowCount()});
+            tables.append({name, reader.rowCount(name)});
     } catch (const DataError& error) {
         m_services.message(
             this, MessageRequest::Refusal(

@@ -1,10 +1,7 @@
 #include "DataReport1.h"
 
 #include "Printers.h"
-
-namespace {
-const QString PhoneFormat = QStringLiteral("\\(###\\) 000\\-0000");
-}
+#include "controls/DisplayFormat.h"
 
 DataReport1::DataReport1(QWidget* parent, Services* services) : DataReport(Layout(), parent, services)
 {
@@ -43,9 +40,9 @@ ReportDefinition DataReport1::Layout()
         Field(QStringLiteral("Text1"), QStringLiteral("fld01"), 900, 2700, 30),
         Field(QStringLiteral("Text2"), QStringLiteral("CompanyName"), 3660, 2445, 30),
         Field(QStringLiteral("Text3"), QStringLiteral("Title"), 6180, 2505, 30),
-        Field(QStringLiteral("Text4"), QStringLiteral("WorkPhone"), 8730, 1530, 30, PhoneFormat),
+        Field(QStringLiteral("Text4"), QStringLiteral("WorkPhone"), 8730, 1530, 30, DisplayFormat::PhoneNumber),
         Field(QStringLiteral("Text5"), QStringLiteral("WorkExtension"), 10335, 795, 30),
-        Field(QStringLiteral("Text6"), QStringLiteral("FaxNumber"), 11220, 1695, 30, PhoneFormat),
+        Field(QStringLiteral("Text6"), QStringLiteral("FaxNumber"), 11220, 1695, 30, DisplayFormat::PhoneNumber),
     };
 
     SetBands(report, std::move(pageHeader), std::move(groupHeader), std::move(detail));

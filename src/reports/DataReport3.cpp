@@ -1,10 +1,7 @@
 #include "DataReport3.h"
 
 #include "Printers.h"
-
-namespace {
-const QString PhoneFormat = QStringLiteral("\\(###\\) 000\\-0000");
-}
+#include "controls/DisplayFormat.h"
 
 DataReport3::DataReport3(QWidget* parent, Services* services) : DataReport(Layout(), parent, services)
 {
@@ -45,9 +42,9 @@ ReportDefinition DataReport3::Layout()
         Field(QStringLiteral("Text3"), QStringLiteral("CallTime"), 930, 870, 30, QStringLiteral("h:mm AM/PM")),
         Field(QStringLiteral("Text1"), QStringLiteral("fld01"), 1875, 2520, 30),
         Field(QStringLiteral("Text4"), QStringLiteral("Subject"), 4440, 3435, 30, QString(), true),
-        Field(QStringLiteral("Text5"), QStringLiteral("WorkPhone"), 7905, 1530, 30, PhoneFormat),
+        Field(QStringLiteral("Text5"), QStringLiteral("WorkPhone"), 7905, 1530, 30, DisplayFormat::PhoneNumber),
         Field(QStringLiteral("Text6"), QStringLiteral("WorkExtension"), 9495, 795, 30),
-        Field(QStringLiteral("Text7"), QStringLiteral("FaxNumber"), 10365, 1695, 30, PhoneFormat),
+        Field(QStringLiteral("Text7"), QStringLiteral("FaxNumber"), 10365, 1695, 30, DisplayFormat::PhoneNumber),
     };
 
     SetBands(report, std::move(pageHeader), std::move(groupHeader), std::move(detail));

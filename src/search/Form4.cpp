@@ -45,7 +45,8 @@ void Form4::createControls()
     setAccessibleName(QStringLiteral("Search"));
     setAccessibleDescription(QStringLiteral("Form4"));
 
-    Label1 = new QLabel(QStringLiteral("Search:"), this);
+    // Alt+S moves to the search box; the caption reads "Search:".
+    Label1 = new QLabel(QStringLiteral("&Search:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -100,6 +101,7 @@ void Form4::createControls()
     connect(PushButton3, &QPushButton::clicked, this, [this] { PushButton3_Click(); });
     connect(Text1, &QLineEdit::returnPressed, this, [this] { PushButton3_Click(); });
     connect(ListView1, &ListView::DblClick, this, [this] { PushButton1_Click(); });
+    connect(ListView1, &ListView::Chosen, this, [this] { PushButton1_Click(); });
 }
 
 void Form4::Form_Load()

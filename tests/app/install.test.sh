@@ -31,7 +31,7 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install1.out" 2>&1; the
     exit 1
 fi
 
-for file in "$program/telvarin" "$program/telvarin-createdb" "$prefix/bin/telvarin"; do
+for file in "$program/telvarin" "$program/telvarin-createdb" "$program/telvarin-jet-reader" "$prefix/bin/telvarin"; do
     [ -x "$file" ] || fail "not installed as a program: $file"
 done
 for file in "$program/HAND-M.CUR" "$program/Splash/telvarin.png" "$program/skins/Harbour/o.cjs" \

@@ -177,6 +177,18 @@ void TestSplash::sizes()
         QCOMPARE(screen.pixelColor(edge), QColor(Qt::black));
     QCOMPARE(screen.pixelColor(qMin(seen.check.right(), w - 1) - 4, seen.check.center().y()), QColor(Qt::white));
 
+    // What the user sees of the check box, its box and caption, sits by the window's bottom edge
+    // whatever the font's height: the lowest of it 20 twips above the edge, give or take the glyphs'
+    // own spacing.
+    int lowest = -1;
+    for (int y = seen.check.top(); y < splash.Line4->y(); ++y)
+        for (int x = seen.check.left(); x < qMin(seen.check.right(), w - 2); ++x)
+            if (screen.pixelColor(x, y) != QColor(Qt::white))
+                lowest = y;
+    QVERIFY(lowest > seen.check.top());
+    const int gap = h - 1 - lowest;
+    QVERIFY2(gap <= twipsToPixels(20, &splash) + 3, qPrintable(QString("%1 px below the check box").arg(gap)));
+
     // Never short of its time: a coarse timer may fire 5% early.
     QVERIFY2(elapsed >= 400 && elapsed < 3000, qPrintable(QString("waited %1 ms").arg(elapsed)));
     // Announced apart from the main window, which is "Telvarin".

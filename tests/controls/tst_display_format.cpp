@@ -8,6 +8,8 @@ class TestDisplayFormat : public QObject {
 private slots:
     void phonePattern_data();
     void phonePattern();
+    void phoneNumbers_data();
+    void phoneNumbers();
     void dateAndTimePatterns_data();
     void dateAndTimePatterns();
     void regionalFormatsFollowTheLocale();
@@ -50,6 +52,41 @@ void TestDisplayFormat::phonePattern()
     QFETCH(QVariant, value);
     QFETCH(QString, shown);
     QCOMPARE(DisplayFormat::Apply(value, Phone), shown);
+}
+
+// The phone fields: only a number of exactly ten digits is put into the mask; every other number is
+// shown as it was stored.
+void TestDisplayFormat::phoneNumbers_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("ten digits") << QVariant("5551234567") << "(555) 123-4567";
+    QTest::newRow("ten digits with blanks around") << QVariant(" 5551234567 ") << "(555) 123-4567";
+    QTest::newRow("ten digits, a leading zero kept") << QVariant("0891234567") << "(089) 123-4567";
+    QTest::newRow("ten digits as a number") << QVariant(qlonglong(5551234567)) << "(555) 123-4567";
+    QTest::newRow("eleven digits") << QVariant("15551234567") << "15551234567";
+    QTest::newRow("twelve digits, a foreign number") << QVariant("498912345678") << "498912345678";
+    QTest::newRow("twelve digits with +") << QVariant("+498912345678") << "+498912345678";
+    QTest::newRow("international with blanks") << QVariant("+49 89 1234 5678") << "+49 89 1234 5678";
+    QTest::newRow("nine digits") << QVariant("555123456") << "555123456";
+    QTest::newRow("seven digits") << QVariant("1234567") << "1234567";
+    QTest::newRow("extension after the number") << QVariant("5551234567 x12") << "5551234567 x12";
+    QTest::newRow("extension written out") << QVariant("5551234567 ext. 12") << "5551234567 ext. 12";
+    QTest::newRow("letters") << QVariant("555-CALL-NOW") << "555-CALL-NOW";
+    QTest::newRow("already formatted") << QVariant("(555) 123-4567") << "(555) 123-4567";
+    QTest::newRow("a fraction of ten digits") << QVariant("5551234567.5") << "5551234567.5";
+    QTest::newRow("negative") << QVariant("-5551234567") << "-5551234567";
+    QTest::newRow("digits of another script")
+        << QVariant(QString::fromUtf8("٥٥٥١٢٣٤٥٦٧")) << QString::fromUtf8("٥٥٥١٢٣٤٥٦٧");
+    QTest::newRow("empty") << QVariant("") << "";
+    QTest::newRow("null") << QVariant() << "";
+}
+
+void TestDisplayFormat::phoneNumbers()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    QCOMPARE(DisplayFormat::Apply(value, DisplayFormat::PhoneNumber), shown);
 }
 
 void TestDisplayFormat::dateAndTimePatterns_data()

@@ -15,6 +15,7 @@ public:
         QString name;
         QStringList columns;
         QList<QVariantList> rows;
+        QStringList warnings;  // columns the reader left out
     };
 
     QList<Table> tables;
@@ -25,7 +26,7 @@ public:
         for (Table& table : tables)
             if (table.name == name)
                 return table;
-        tables.append({name, {}, {}});
+        tables.append({name, {}, {}, {}});
         return tables.last();
     }
 
@@ -63,6 +64,7 @@ private:
         }
         void rewind() override { m_position = 0; }
         qint64 rowCount() const override { return m_table.rows.size(); }
+        QStringList warnings() const override { return m_table.warnings; }
 
     private:
         const Table& m_table;

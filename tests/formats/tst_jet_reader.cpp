@@ -6,10 +6,14 @@
 #include "formats/FieldMapping.h"
 #include "formats/FormatError.h"
 #include "formats/JetReader.h"
+#include "formats/LegacyConversion.h"
 #include "formats/JetTableSource.h"
+#include "formats/jet/JetValues.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QtEndian>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -20,6 +24,13 @@ namespace {
 const QString kUsers = QStringLiteral(TELVARIN_SOURCE_DIR "/tests/formats/data/node-adodb.mdb");
 // In that file: the null mask of the third row of Users (the last byte of the row), all five bits set.
 constexpr qint64 kThirdRowNullMask = 114610;
+// The definition of the table Users (page 25): where it says where the table's usage map lies, and
+// where its five column descriptors begin (25 bytes each: the type first, the extra flags at 16).
+constexpr qint64 kUsersUsageMap = 25 * 4096 + 55;
+constexpr qint64 kUsersColumns = 25 * 4096 + 75;
+constexpr qint64 kColumnDescriptor = 25;
+// The reader that fails on purpose (tests/formats/JetFaultyReader.cpp).
+const QString kFaultyReader = QStringLiteral(TELVARIN_BIN_DIR "/telvarin-jet-faulty-reader");
 
 QByteArray digest(const QString& path)
 {
@@ -39,6 +50,34 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A copy of the committed file in `dir`, its bytes changed at `changes` (offset → bytes), as the
+// ACE engine of Access 2010 (whose files may hold calculated columns) when `ace` is set.
+QString changedCopy(const QTemporaryDir& dir, const QString& name, const QList<std::pair<qint64, QByteArray>>& changes,
+                    bool ace = false)
+{
+    QByteArray bytes = readAll(kUsers);
+    if (ace) {
+        bytes.replace(4, 15, "Standard ACE DB");
+        bytes[0x14] = char(3);
+    }
+    for (const auto& [offset, replacement] : changes)
+        bytes.replace(offset, replacement.size(), replacement);
+    const QString path = dir.filePath(name);
+    return writeAll(path, bytes) ? path : QString();
+}
+
+QByteArray littleEndian32(quint32 value)
+{
+    const quint32 little = qToLittleEndian(value);
+    return QByteArray(reinterpret_cast<const char*>(&little), 4);
+}
+
+// A value wrapped as a calculated column stores it: 16 bytes, the length, the value, 3 more bytes.
+QByteArray calculated(const QByteArray& value)
+{
+    return QByteArray(16, '\x01') + littleEndian32(quint32(value.size())) + value + QByteArray(3, '\0');
 }
 
 QList<QVariantList> allRows(TableCursor& cursor)
@@ -184,7 +223,7 @@ private slots:
         QFETCH(double, stored);
         QFETCH(QString, format);
         QFETCH(QVariant, expected);
-        const QVariant value = JetTable::DateValue(stored, format);
+        const QVariant value = JetValues::DateValue(stored, format);
         QCOMPARE(value.typeId(), expected.typeId());
         QCOMPARE(value, expected);
     }
@@ -209,7 +248,7 @@ private slots:
     {
         QFETCH(QByteArray, stored);
         QFETCH(QString, expected);
-        QCOMPARE(JetTable::Jet4Text(stored), expected);
+        QCOMPARE(JetValues::Jet4Text(stored), expected);
     }
 
     void guids_data()
@@ -227,7 +266,250 @@ private slots:
     {
         QFETCH(QByteArray, stored);
         QFETCH(QString, expected);
-        QCOMPARE(JetTable::GuidText(stored), expected);
+        QCOMPARE(JetValues::GuidText(stored), expected);
+    }
+
+    void calculatedValues_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("a compressed text") << calculated("\xff\xfeWayne, Bruce") << QByteArray("\xff\xfeWayne, Bruce");
+        QTest::newRow("a long integer") << calculated(QByteArray("\x2a\0\0\0", 4)) << QByteArray("\x2a\0\0\0", 4);
+        QTest::newRow("a length beyond the bytes is cut to them")
+            << QByteArray(16, '\0') + littleEndian32(100) + "abc" << QByteArray("abc");
+        QTest::newRow("too short for the wrapping: nothing") << QByteArray("\xff\xfe"
+                                                                                               "Ann") << QByteArray();
+    }
+
+    void calculatedValues()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, value);
+        QCOMPARE(JetValues::Calculated(stored).toByteArray(), value);
+    }
+
+    void calculatedDecimals_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QVariant>("expected");
+        // Length 18, scale 2, sign, then 16 bytes: each group of eight reversed, 12345 in the last.
+        const QByteArray digits = QByteArray(8, '\0') + QByteArray::fromHex("3930000000000000");
+        QTest::newRow("123.45") << QByteArray::fromHex("12000200") + digits << QVariant(123.45);
+        QTest::newRow("negative") << QByteArray::fromHex("12000280") + digits << QVariant(-123.45);
+        QTest::newRow("no scale") << QByteArray::fromHex("12000000") + digits << QVariant(12345.0);
+        // 12 bytes: the first group of four reversed on its own.
+        QTest::newRow("twelve bytes") << QByteArray::fromHex("0e000100") + QByteArray(4, '\0') +
+                                              QByteArray::fromHex("0700000000000000")
+                                      << QVariant(0.7);
+        QTest::newRow("too short") << QByteArray::fromHex("1200") << QVariant();
+    }
+
+    void calculatedDecimals()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QVariant, expected);
+        QCOMPARE(JetValues::CalculatedDecimal(stored), expected);
+    }
+
+    void extendedDates_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QVariant>("expected");
+        const auto padded = [](QByteArray text) { return text + QByteArray(42 - text.size(), '\0'); };
+        QTest::newRow("a day") << padded("0000000000000737790:0000000000000.0000000")
+                               << QVariant(QDate(2021, 1, 1));
+        QTest::newRow("a day and time") << padded("0000000000000737790:0000000034200.5000000")
+                                        << QVariant(QDateTime(QDate(2021, 1, 1), QTime(9, 30, 0, 500)));
+        QTest::newRow("the first day") << padded("0000000000000000000:0000000000000.0000000")
+                                       << QVariant(QDate(1, 1, 1));
+        QTest::newRow("seconds beyond a day") << padded("0000000000000737790:0000000086400.0000000") << QVariant();
+        QTest::newRow("no digits") << padded("not a date at all") << QVariant();
+    }
+
+    void extendedDates()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QVariant, expected);
+        const QVariant value = JetValues::ExtendedDateTime(stored);
+        QCOMPARE(value.typeId(), expected.typeId());
+        QCOMPARE(value, expected);
+    }
+
+    // Columns mdbtools' library reads wrongly or not at all, in copies whose table definition says so:
+    // a calculated column's stored bytes are unwrapped (and are no value when they are not wrapped),
+    // and a column that cannot be read is left out with a warning naming it. Never garbage.
+    void unusualColumns_data()
+    {
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<QVariantList>("firstRow");
+
+        const QStringList all{"UserId", "UserName", "UserSex", "UserBirthday", "UserMarried"};
+        QTest::newRow("a calculated text whose bytes are no calculated value")
+            << kUsersColumns + 1 * kColumnDescriptor + 16 << QByteArray("\xc1") << all << QString()
+            << QVariantList{1LL, QVariant(), QStringLiteral("Male"), QDate(1989, 1, 25), true};
+        QTest::newRow("a calculated Yes/No")
+            << kUsersColumns + 4 * kColumnDescriptor + 16 << QByteArray("\xc0") << all.mid(0, 4)
+            << "The column 'UserMarried' of the table 'Users' is a calculated Yes/No column"
+            << QVariantList{1LL, QStringLiteral("Nuintun"), QStringLiteral("Male"), QDate(1989, 1, 25)};
+        QTest::newRow("a type of a later Access")
+            << kUsersColumns + 2 * kColumnDescriptor << QByteArray("\x15") << QStringList{all[0], all[1], all[3], all[4]}
+            << "The column 'UserSex' of the table 'Users' is of a kind Telvarin cannot read (type 21)"
+            << QVariantList{1LL, QStringLiteral("Nuintun"), QDate(1989, 1, 25), true};
+    }
+
+    void unusualColumns()
+    {
+        QFETCH(qint64, offset);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, warning);
+        QFETCH(QVariantList, firstRow);
+        QTemporaryDir dir;
+        const QString path = changedCopy(dir, QStringLiteral("changed.accdb"), {{offset, bytes}}, true);
+        const std::unique_ptr<TableCursor> cursor = JetReader(path).openTable(QStringLiteral("Users"));
+        QCOMPARE(cursor->columnNames(), columns);
+        if (warning.isEmpty())
+            QVERIFY(cursor->warnings().isEmpty());
+        else
+            QVERIFY2(cursor->warnings().size() == 1 && cursor->warnings().first().startsWith(warning),
+                     qPrintable(cursor->warnings().join(u'\n')));
+        const QList<QVariantList> rows = allRows(*cursor);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.first(), firstRow);
+        // The import's notes name the column too.
+        JetTableSource source(path, QStringLiteral("Users"));
+        QCOMPARE(source.columnNames(), columns);
+        if (!warning.isEmpty())
+            QVERIFY(source.notes().join(u'\n').contains(warning));
+    }
+
+    // The reader process crashes, hangs, loops, eats memory, floods its error output or sends
+    // nonsense, as the library can on a damaged file: the program lives on, the file is reported as
+    // damaged, the limits end the reader in good time, and what it sent before is never stored.
+    void readerFailures_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("crashes") << "crash" << "its reader crashed (Segmentation fault)";
+        QTest::newRow("crashes halfway through the rows") << "midway" << "its reader crashed";
+        QTest::newRow("hangs") << "hang" << "stopped answering";
+        QTest::newRow("loops") << "spin" << "more than 1 seconds of processor time";
+        QTest::newRow("eats memory") << "eat" << "needs more than 256 MiB of memory";
+        QTest::newRow("floods its error output") << "flood" << "(The reader said: warning: key loop";
+        QTest::newRow("writes no frames") << "garbage" << "makes no sense";
+        QTest::newRow("announces a huge frame") << "huge" << "makes no sense";
+    }
+
+    void readerFailures()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, words);
+        JetReaderLimits limits;
+        limits.program = kFaultyReader;
+        limits.memoryBytes = qint64(256) << 20;
+        limits.cpuSeconds = 1;
+        limits.silenceMs = mode == QLatin1String("spin") ? 10000 : 1500;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(mode + QStringLiteral(".mdb"));
+        QVERIFY(writeAll(path, "any"));
+        QElapsedTimer timer;
+        timer.start();
+
+        QString failure;
+        try {
+            const JetReader reader(path, limits);
+            const std::unique_ptr<TableCursor> cursor = reader.openTable(QStringLiteral("Calls"));
+            allRows(*cursor);
+        } catch (const DataError& error) {
+            QCOMPARE(error.number(), DataErrors::NotADatabase);
+            failure = error.description();
+        }
+        QVERIFY2(failure.startsWith(QStringLiteral("'%1' seems to be damaged and cannot be read: ").arg(path)),
+                 qPrintable(failure));
+        QVERIFY2(failure.contains(words), qPrintable(failure));
+        QVERIFY2(failure.size() < 600, qPrintable(failure));
+        QVERIFY(timer.elapsed() < 20000);
+
+        // Neither a conversion nor an import stores anything of it.
+        const QString converted = dir.filePath(QStringLiteral("Contacts.mdb"));
+        QVERIFY_THROWS_EXCEPTION(DataError, LegacyConversion::Convert(JetReader(path, limits), converted));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{mode + QStringLiteral(".mdb")});
+        if (mode == QLatin1String("midway")) {
+            Schema::CreateDatabase(converted, false);
+            JetTableSource source(path, QStringLiteral("Calls"), limits);
+            FieldMapping mapping(2);
+            mapping.setField(0, QStringLiteral("FirstName"));
+            Connection connection;
+            connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + converted);
+            try {
+                ContactImporter(connection).importTable(source, mapping);
+                QFAIL("the import went through");
+            } catch (const FormatError& error) {
+                QCOMPARE(error.line(), 0);
+                QVERIFY2(error.message().contains(words), qPrintable(error.message()));
+            }
+            QSqlQuery query(connection.database());
+            QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM Contacts")) && query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+        }
+    }
+
+    // Copies of the committed file damaged as real files are: mdbtools' library crashes on some, and
+    // reports others; either way the file is refused with a message and nothing of it is stored.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<qint64>("offset");  // -1: the file cut short at `length`
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("usage map on a row that is not there (the library crashes)")
+            << kUsersUsageMap << littleEndian32(0x1a32) << 0 << "its reader crashed";
+        QTest::newRow("usage map on a page beyond the end")
+            << kUsersUsageMap << littleEndian32(0xffff00) << 0 << "could not be read";
+        QTest::newRow("table definition overwritten with zeros")
+            << kUsersUsageMap - 55 << QByteArray(4096, '\0') << 0 << "the file may be damaged";
+        QTest::newRow("catalog overwritten with zeros")
+            << qint64(2 * 4096 + 100) << QByteArray(3000, '\0') << 0 << "damaged or encrypted";
+        QTest::newRow("cut short inside the catalog") << qint64(-1) << QByteArray() << 3 * 4096 << "damaged";
+    }
+
+    void damagedFiles()
+    {
+        QFETCH(qint64, offset);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, length);
+        QFETCH(QString, words);
+        QTemporaryDir dir;
+        QString path;
+        if (offset >= 0) {
+            path = changedCopy(dir, QStringLiteral("damaged.mdb"), {{offset, bytes}});
+        } else {
+            path = dir.filePath(QStringLiteral("damaged.mdb"));
+            QVERIFY(writeAll(path, readAll(kUsers).left(length)));
+        }
+        const QString database = dir.filePath(QStringLiteral("Contacts.mdb"));
+        Schema::CreateDatabase(database, false);
+        Connection connection;
+        connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + database);
+        FieldMapping mapping(5);
+        mapping.setField(1, QStringLiteral("FirstName"));
+        QString failure;
+        try {
+            JetTableSource source(path, QStringLiteral("Users"));
+            ContactImporter(connection).importTable(source, mapping);
+        } catch (const DataError& error) {
+            failure = error.description();
+        } catch (const FormatError& error) {
+            QCOMPARE(error.line(), 0);
+            failure = error.message();
+        }
+        QVERIFY2(failure.contains(words), qPrintable(failure));
+        QSqlQuery query(connection.database());
+        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM Contacts")) && query.next());
+        QCOMPARE(query.value(0).toInt(), 0);
     }
 
     // Two values of the third row made null in a copy, through the row's null mask.

@@ -38,7 +38,7 @@ QString select(const QString& path, const QString& sql)
     return result;
 }
 
-enum class Variant { AsIs, OtherCase, ExtraAndMissingColumns, ValueThatDoesNotFit, MidnightCall };
+enum class Variant { AsIs, OtherCase, ExtraAndMissingColumns, ValueThatDoesNotFit, MidnightCall, UnreadableColumn };
 
 FakeTableDatabase source(Variant variant)
 {
@@ -62,6 +62,9 @@ FakeTableDatabase source(Variant variant)
         }
         case Variant::ValueThatDoesNotFit:
             database.table(QStringLiteral("Contacts")).rows[1][4] = QStringLiteral("some day");
+            break;
+        case Variant::UnreadableColumn:
+            database.table(QStringLiteral("Contacts")).warnings = {QStringLiteral("The column 'Photo' was left out.")};
             break;
         case Variant::MidnightCall:
             // A call time of midnight in a column of no time format: the reader gives the bare day nought.
@@ -181,6 +184,8 @@ private slots:
                "Contacts.ChildrenNames.";
         QTest::newRow("unknown column named")
             << Variant::ExtraAndMissingColumns << "Columns Telvarin has no place for, not converted: Calls.Duration.";
+        QTest::newRow("column the reader left out named")
+            << Variant::UnreadableColumn << "The column 'Photo' was left out.";
         QTest::newRow("value left empty named")
             << Variant::ValueThatDoesNotFit << "  Contacts 2, Birthdate: 'some day' is not a date. Left empty.";
     }

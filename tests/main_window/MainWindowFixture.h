@@ -75,6 +75,14 @@ struct MainWindow {
         return env.scalar(QStringLiteral("SELECT max(ContactTypeID) FROM [Contact Types]")).toInt();
     }
 
+    // Whether a message box is the question "Delete Current Contact" asks about the named contact.
+    static bool isDeleteContactQuestion(const MessageRequest& question, const QString& name)
+    {
+        return question.text == "Do you really want to delete this Contact ?\r\nFor: " + name &&
+               question.title == QString("Question") && question.icon == QMessageBox::Question &&
+               question.buttons == (QMessageBox::Yes | QMessageBox::No) && question.defaultButton == QMessageBox::No;
+    }
+
     static QString quoted(const QString& text)
     {
         QString doubled = text;

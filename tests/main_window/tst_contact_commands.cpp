@@ -66,12 +66,8 @@ void TestContactCommands::deleteContact()
     QTest::mouseClick(w.button(2), Qt::LeftButton);
 
     QCOMPARE(w.env.shown().size(), 1);
-    const MessageRequest& question = w.env.shown().first();
-    QCOMPARE(question.text, "Do you really want to delete this Contact ?\r\nFor: " + victim);
-    QCOMPARE(question.title, QString("Question"));
-    QCOMPARE(question.icon, QMessageBox::Question);
-    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(question.defaultButton, QMessageBox::No);
+    QVERIFY2(MainWindow::isDeleteContactQuestion(w.env.shown().first(), victim),
+             qPrintable(w.env.shown().first().text));
 
     const bool deleted = answer == QMessageBox::Yes;
     QCOMPARE(w.env.scalar("SELECT count(*) FROM Contacts").toInt(), deleted ? 2 : 3);

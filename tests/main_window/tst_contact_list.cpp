@@ -357,16 +357,17 @@ void TestContactList::layoutNamesEveryControl()
     QCOMPARE(form.SSTab1->count(), 3);
     QCOMPARE(form.SSTab1->tabText(2), QString("Additional Info"));
 
-    // The tab order of the Additional Info page runs from the children's names up to Referred By.
+    // The tab order of the Additional Info page follows reading order: the short fields down the left
+    // column and then the right, then the wide boxes from the top.
     form.SSTab1->setCurrentIndex(2);
-    form.Text1[25]->setFocus();
+    form.Text1[2]->setFocus();
     QStringList order;
     for (int step = 0; step < 8; ++step) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(order, QStringList({"Text1_25", "Text1_24", "Text1_23", "Text1_22", "Text1_21", "Text1_20", "Text1_19",
-                                 "Text1_2"}));
+    QCOMPARE(order, QStringList({"Text1_2", "Text1_20", "Text1_22", "Text1_19", "Text1_21", "Text1_23", "Text1_24",
+                                 "Text1_25"}));
 }
 
 QTEST_MAIN(TestContactList)

@@ -31,6 +31,7 @@ private slots:
     void tableThroughTheMappingWindow_data();
     void tableThroughTheMappingWindow();
     void unreadableDatabaseIsRefused();
+    void damagedDatabaseStoresNothing();
 };
 
 void TestJetImport::tableThroughTheMappingWindow_data()
@@ -124,6 +125,40 @@ void TestJetImport::unreadableDatabaseIsRefused()
     QCOMPARE(w.env.shown().size(), 1);
     QCOMPARE(w.env.shown().first().icon, QMessageBox::Critical);
     QVERIFY2(w.env.shown().first().text.contains("not an Access database"), qPrintable(w.env.shown().first().text));
+    QCOMPARE(w.env.scalar("SELECT count(*) FROM Contacts").toInt(), 0);
+}
+
+// A copy whose table Users has its usage map on a row that is not there: mdbtools' library crashes
+// on it. The program lives on, says the file is damaged, and stores nothing.
+void TestJetImport::damagedDatabaseStoresNothing()
+{
+    MainWindow w;
+    QVERIFY(w.load());
+    const QString path = w.env.folder() + "/damaged.mdb";
+    QVERIFY(QFile::copy(kJetFile, path));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(25 * 4096 + 55));
+        file.write(QByteArray::fromHex("321a0000"));
+    }
+    w.env.chooseFile(path);
+    w.duringModal = [&](QDialog& window) {
+        if (auto* chooser = qobject_cast<JetTableDialog*>(&window)) {
+            QTest::keyClick(chooser->TableList, Qt::Key_Return);
+            return;
+        }
+        auto* mapping = qobject_cast<ColumnMappingDialog*>(&window);
+        QVERIFY(mapping);
+        mapping->cboField.at(1)->setCurrentIndex(mapping->cboField.at(1)->findData("FirstName"));
+        QTest::mouseClick(mapping->cmdImport, Qt::LeftButton);
+    };
+    w.find<QAction>("mnuImport")->trigger();
+
+    QVERIFY(!w.env.shown().isEmpty());
+    QCOMPARE(w.env.shown().last().icon, QMessageBox::Critical);
+    QVERIFY2(w.env.shown().last().text.contains("seems to be damaged and cannot be read: its reader crashed"),
+             qPrintable(w.env.shown().last().text));
     QCOMPARE(w.env.scalar("SELECT count(*) FROM Contacts").toInt(), 0);
 }
 

@@ -182,6 +182,28 @@ private slots:
         QVERIFY(!search->isVisible());
     }
 
+    // Enter in the result list chooses the row the keyboard moved to, as Select does.
+    void enterInTheResultsChoosesTheContact()
+    {
+        search->show();
+        QVERIFY(QTest::qWaitForWindowExposed(search.get()));
+        runSearch("sm");
+        QCOMPARE(search->ListView1->count(), 2);
+        search->ListView1->setFocus();
+        QTest::keyClick(search->ListView1, Qt::Key_Down);
+        QCOMPARE(search->ListView1->selectedIndex(), 1);
+        const QString chosen = search->ListView1->text(1);
+        QTest::keyClick(search->ListView1, Qt::Key_Return);
+        QCOMPARE(rsContacts->field("ContactID").toString(), chosen);
+        const QString name =
+            env->scalar("SELECT FirstName || ' ' || LastName FROM Contacts WHERE ContactID = " + chosen).toString();
+        QCOMPARE(main->FullName1->text(), name);
+        QCOMPARE(main->ListView1->selectedIndex(), rowOf(main->ListView1, chosen));
+        QCOMPARE(search->result(), int(QDialog::Accepted));
+        QVERIFY(!search->isVisible());
+        QCOMPARE(env->shown().size(), 0);
+    }
+
     void selectContactMissingFromTheList()
     {
         // Stored through the main record set but not yet in the list (as while adding a contact).

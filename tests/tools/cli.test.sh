@@ -15,7 +15,7 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # A program folder of its own (the tool looks beside itself, as the program does) and settings of its own.
 mkdir -p "$work/program" "$work/home/.config"
-cp "$bin/telvarin-cli" "$bin/telvarin-createdb" "$work/program/"
+cp "$bin/telvarin-cli" "$bin/telvarin-createdb" "$bin/telvarin-jet-reader" "$work/program/"
 cli="$work/program/telvarin-cli"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 db="$work/contacts.mdb"

@@ -41,12 +41,17 @@ printf 'keep me' >"$work/existing.mdb"
 expect 1 "exists already" --from "$work/old.mdb" "$work/existing.mdb"
 [ "$(cat "$work/existing.mdb")" = "keep me" ] || fail "an existing file was changed"
 expect 1 "not an Access database" --from "$work/existing.mdb" "$work/new.mdb"
+# A damaged file (its list of tables overwritten with zeros) is refused as damaged, nothing created.
+cp "$work/old.mdb" "$work/damaged.mdb"
+dd if=/dev/zero of="$work/damaged.mdb" bs=1 seek=$((2 * 4096 + 100)) count=3000 conv=notrunc status=none
+expect 1 "damaged" --from "$work/damaged.mdb" "$work/new.mdb"
+[ -e "$work/new.mdb" ] && fail "a database was created from a damaged file"
 expect 2 "usage" --from "$work/old.mdb"
 # An earlier version's file given to --copy-from: the tool says to convert it with --from first, and
 # reaches for no server (port 1 of this machine answers nobody).
 expect 1 "telvarin-createdb --from $work/old.mdb" --server "postgresql://nobody@127.0.0.1:1/none" --copy-from "$work/old.mdb"
 [ "$(sha256sum <"$work/old.mdb")" = "$before" ] || fail "the old database was changed"
-[ "$(ls -A "$work" | sort | tr '\n' ' ')" = "err existing.mdb old.mdb out " ] || fail "files left behind: $(ls -A "$work")"
+[ "$(ls -A "$work" | sort | tr '\n' ' ')" = "damaged.mdb err existing.mdb old.mdb out " ] || fail "files left behind: $(ls -A "$work")"
 
 if [ "$failures" -ne 0 ]; then
     exit 1

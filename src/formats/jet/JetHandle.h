@@ -8,7 +8,7 @@
 
 // One open Jet or ACE file in mdbtools' library, read-only. Every table being read has a handle of
 // its own: the library reads pages into a buffer of the handle, so two tables read in turns through
-// one handle would overwrite each other's rows. Only the format module's .cpp files include this.
+// one handle would overwrite each other's rows. Only telvarin-jet-reader runs this (see JetReader).
 class JetHandle {
 public:
     // Checks the file before the library sees it, so that each kind of failure gets a message a
@@ -30,9 +30,6 @@ public:
     QList<MdbCatalogEntry*> userTables() const;
     // Exact name first, then the same name in any letter case; null when there is none.
     MdbCatalogEntry* userTable(const QString& name) const;
-
-    // "Standard Jet DB" or "Standard ACE DB" at the start of the file.
-    static bool HasJetHeader(const QString& path);
 
 private:
     QString m_path;

@@ -1,22 +1,12 @@
 #include "JetHandle.h"
 
 #include "data/DataError.h"
+#include "formats/JetReader.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-
-// The first page begins with 00 01 00 00, the engine's name and the version byte at 0x14.
-constexpr int kHeaderSize = 0x15;
-
-bool isJetHeader(const QByteArray& header)
-{
-    if (header.size() < kHeaderSize || !header.startsWith(QByteArray("\x00\x01\x00\x00", 4)))
-        return false;
-    const QByteArray engine = header.mid(4, 16);
-    return engine == QByteArray("Standard Jet DB\0", 16) || engine == QByteArray("Standard ACE DB\0", 16);
-}
 
 QString versionName(int version)
 {
@@ -42,14 +32,6 @@ QString versionName(int version)
 
 }  // namespace
 
-bool JetHandle::HasJetHeader(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return isJetHeader(file.read(kHeaderSize));
-}
-
 JetHandle::JetHandle(const QString& path) : m_path(path)
 {
     const QFileInfo info(path);
@@ -61,9 +43,9 @@ JetHandle::JetHandle(const QString& path) : m_path(path)
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(DataErrors::ReadOnly,
                         QStringLiteral("The file '%1' cannot be read: %2.").arg(path, file.errorString()));
-    const QByteArray header = file.read(kHeaderSize);
+    const QByteArray header = file.read(JetReader::kHeaderSize);
     file.close();
-    if (!isJetHeader(header))
+    if (!JetReader::HasJetHeader(header))
         throw DataError(DataErrors::NotADatabase,
                         QStringLiteral("'%1' is not an Access database (.mdb or .accdb file).").arg(path));
     const int version = quint8(header.at(0x14));
