@@ -524,6 +524,8 @@ ImportSummary ContactImporter::importTable(TableSource& source, const FieldMappi
             add(mapping.record(row, line, extra.warnings));
         }
         extra.notes = source.notes();
+        for (const QString& warning : source.warnings())
+            extra.warnings.append({0, warning});
         return !progress || progress(source.progressTotal(), source.progressTotal());
     });
 }

@@ -89,6 +89,7 @@ public:
         m_leftOut.clear();
     }
     QStringList notes() const override { return m_source.notes(); }
+    QStringList warnings() const override { return m_source.warnings(); }
     qint64 progressDone() const override { return m_source.progressDone(); }
     qint64 progressTotal() const override { return m_source.progressTotal(); }
 

@@ -10,8 +10,8 @@ struct ImportWarning {
     int line = 0;
     QString text;
 
-    // "Line 12: …" for the summary.
-    QString describe() const { return QStringLiteral("Line %1: %2").arg(line).arg(text); }
+    // "Line 12: …" for the summary; a warning of no line (a column of the file) as it stands.
+    QString describe() const { return line > 0 ? QStringLiteral("Line %1: %2").arg(line).arg(text) : text; }
     bool operator==(const ImportWarning&) const = default;
 };
 

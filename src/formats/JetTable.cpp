@@ -16,6 +16,7 @@ void JetTable::start()
     m_rows = JetStream::Payload();
     m_ended = false;
     m_broken = false;
+    m_delivered = 0;
     try {
         m_process = std::make_unique<JetProcess>(m_path, QStringList{QStringLiteral("--rows"), m_path, m_requested},
                                                  m_limits);
@@ -60,10 +61,19 @@ bool JetTable::next(QVariantList& row)
         if (kind == JetStream::Rows) {
             m_rows = std::move(payload);
         } else if (kind == JetStream::RowFailed) {
+            ++m_delivered;  // a row, if not a readable one
             throw DataError(DataErrors::NotADatabase, broken([&] { return payload.text(); }));
         } else if (kind == JetStream::End) {
             m_ended = true;
             m_process.reset();
+            // A file cut short or with pages overwritten can end a table early without a word
+            // from the library.
+            if (m_delivered < m_header.rows)
+                m_header.warnings.append(QStringLiteral("The table '%1' says it holds %2 rows, but only %3 could "
+                                                        "be read: the file may be damaged.")
+                                             .arg(m_header.name)
+                                             .arg(m_header.rows)
+                                             .arg(m_delivered));
             return false;
         } else {
             m_broken = true;
@@ -75,6 +85,7 @@ bool JetTable::next(QVariantList& row)
         m_rows.row(row, m_header.columns.size());
         return 0;
     });
+    ++m_delivered;
     return true;
 }
 

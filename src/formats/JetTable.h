@@ -22,7 +22,8 @@ public:
 
     const QString& name() const { return m_header.name; }
     const QList<JetColumn>& columns() const { return m_header.columns; }
-    // Columns left out because their values cannot be read, one line each naming the column.
+    // Columns left out because their values cannot be read, one line each naming the column; once
+    // the rows are read to the end, also fewer rows than the table says it holds.
     QStringList warnings() const override { return m_header.warnings; }
 
     QStringList columnNames() const override;
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<JetProcess> m_process;
     JetStream::TableHeader m_header;
     JetStream::Payload m_rows;
+    qint64 m_delivered = 0;  // rows given (or reported unreadable) since the start
     bool m_ended = false;
     bool m_broken = false;
 };

@@ -43,8 +43,12 @@ void JetTableSource::rewind()
 
 QStringList JetTableSource::notes() const
 {
-    return QStringList{QStringLiteral("Table '%1' of a %2 file.").arg(m_table->name(), m_formatName)} +
-           m_table->warnings();
+    return {QStringLiteral("Table '%1' of a %2 file.").arg(m_table->name(), m_formatName)};
+}
+
+QStringList JetTableSource::warnings() const
+{
+    return m_table->warnings();
 }
 
 qint64 JetTableSource::progressTotal() const

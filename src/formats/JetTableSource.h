@@ -17,6 +17,8 @@ public:
     bool next(QVariantList& row, int& line) override;
     void rewind() override;
     QStringList notes() const override;
+    // The columns left out because they cannot be read, one line each naming the column.
+    QStringList warnings() const override;
     qint64 progressDone() const override { return m_row; }
     qint64 progressTotal() const override;
 

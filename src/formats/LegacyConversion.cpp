@@ -221,7 +221,6 @@ private:
     {
         std::unique_ptr<TableCursor> cursor = m_source.openTable(sourceName(m_source, table));
         m_sourceColumns[table] = cursor->columnNames();
-        m_summary.unreadableColumns += cursor->warnings();
         return cursor;
     }
 
@@ -336,8 +335,10 @@ private:
         report();
     }
 
-    void finish(qint64 done)
+    void finish(const TableCursor& cursor, qint64 done)
     {
+        // Taken at the end: a reader may find out only then that it could not read every row.
+        m_summary.unreadableColumns += cursor.warnings();
         m_status.tableDone = done;
         report();
     }
@@ -357,7 +358,7 @@ private:
             ++m_summary.contactTypes;
             advance(kContactTypes, ++done, m_status.tableTotal);
         }
-        finish(done);
+        finish(cursor, done);
     }
 
     void copyContacts(Target& target, TableCursor& cursor)
@@ -385,7 +386,7 @@ private:
             ++m_summary.contacts;
             advance(kContacts, ++done, m_status.tableTotal);
         }
-        finish(done);
+        finish(cursor, done);
     }
 
     void copyCalls(Target& target, TableCursor& cursor)
@@ -413,7 +414,7 @@ private:
             }
             advance(kCalls, ++done, m_status.tableTotal);
         }
-        finish(done);
+        finish(cursor, done);
     }
 
     static QString name(const QVariant& first, const QVariant& last)

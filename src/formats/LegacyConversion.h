@@ -23,7 +23,7 @@ struct LegacyConversionSummary {
     qint64 calls = 0;
     QStringList skippedColumns;      // "Contacts.Photo": columns of the old file Telvarin has no place for
     QStringList missingColumns;      // "Contacts.Hometown": Telvarin's columns the old file lacks, left empty
-    QStringList unreadableColumns;   // the reader's line for each column it could not read and left out
+    QStringList unreadableColumns;   // the reader's line for each column it left out, or rows it could not read
     qint64 orphanCalls = 0;          // calls whose contact no longer exists: listed, not converted
     qint64 contactsWithoutType = 0;  // contacts whose type no longer exists: kept with no type
     qint64 emptiedValues = 0;        // values that fit no column of Telvarin's (a date that is no date)

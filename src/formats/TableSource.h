@@ -19,6 +19,9 @@ public:
     virtual void rewind() = 0;
     // What the user should know about how the file was read ("read as Windows-1252").
     virtual QStringList notes() const { return {}; }
+    // What of the file could not be taken at all (a column left out), one line each: warnings of
+    // the import, not of any one row.
+    virtual QStringList warnings() const { return {}; }
     // For progress: how far next() has come and how far it goes, in the source's own units
     // (bytes for a file, rows for a table); 0/0 when unknown.
     virtual qint64 progressDone() const { return 0; }

@@ -58,6 +58,7 @@ dpkg-deb -c "$deb" | awk '{print $6}' | sed 's#^\./#/#' >"$work/contents"
 id="com.quillmere.Telvarin"
 for path in /usr/bin/telvarin /usr/bin/telvarin-cli /usr/bin/telvarin-createdb \
     /usr/lib/telvarin/telvarin /usr/lib/telvarin/telvarin-cli /usr/lib/telvarin/telvarin-createdb \
+    /usr/lib/telvarin/telvarin-jet-reader \
     /usr/lib/telvarin/HAND-M.CUR /usr/lib/telvarin/Splash/telvarin.png /usr/lib/telvarin/shared-installation \
     /usr/share/applications/$id.desktop /usr/share/metainfo/$id.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/$id.svg /usr/share/icons/hicolor/48x48/apps/$id.png \
@@ -84,7 +85,7 @@ while IFS= read -r -d '' file; do
     readelf -S "$file" | grep -qE '\.symtab|\.debug_' && fail "not stripped: ${file#"$root"}"
     [ -x "$file" ] || fail "not executable: ${file#"$root"}"
 done < <(find "$root" -type f -print0)
-[ "$elves" -ge 3 ] || fail "only $elves programs in the package"
+[ "$elves" -ge 4 ] || fail "only $elves programs in the package"
 size_kib="$(du -k "$deb" | cut -f1)"
 for page in "$root"/usr/share/man/man1/*.gz; do
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >/dev/null 2>"$work/man.err"

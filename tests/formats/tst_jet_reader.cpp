@@ -80,6 +80,35 @@ QByteArray calculated(const QByteArray& value)
     return QByteArray(16, '\x01') + littleEndian32(quint32(value.size())) + value + QByteArray(3, '\0');
 }
 
+// A new Telvarin database in `dir` to import into.
+class ImportTarget {
+public:
+    explicit ImportTarget(const QTemporaryDir& dir) : m_path(dir.filePath(QStringLiteral("Contacts.mdb")))
+    {
+        Schema::CreateDatabase(m_path, false);
+        connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_path);
+    }
+
+    // The rows of the table `source` into FirstName (its column `column`).
+    ImportSummary import(TableSource& source, int column = 1)
+    {
+        FieldMapping mapping(int(source.columnNames().size()));
+        mapping.setField(column, QStringLiteral("FirstName"));
+        return ContactImporter(connection).importTable(source, mapping);
+    }
+
+    int contacts()
+    {
+        QSqlQuery query(connection.database());
+        return query.exec(QStringLiteral("SELECT count(*) FROM Contacts")) && query.next() ? query.value(0).toInt() : -1;
+    }
+
+    Connection connection;
+
+private:
+    QString m_path;
+};
+
 QList<QVariantList> allRows(TableCursor& cursor)
 {
     QList<QVariantList> rows;
@@ -379,11 +408,33 @@ private slots:
         const QList<QVariantList> rows = allRows(*cursor);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.first(), firstRow);
-        // The import's notes name the column too.
+        // The import counts it among its warnings, naming the column; every row comes in.
         JetTableSource source(path, QStringLiteral("Users"));
         QCOMPARE(source.columnNames(), columns);
-        if (!warning.isEmpty())
-            QVERIFY(source.notes().join(u'\n').contains(warning));
+        const ImportSummary summary = ImportTarget(dir).import(source, 0);
+        QCOMPARE(summary.imported, 3);
+        if (warning.isEmpty()) {
+            QVERIFY(summary.warnings.isEmpty());
+        } else {
+            QCOMPARE(summary.warnings.size(), 1);
+            QVERIFY(summary.warnings.first().describe().startsWith(warning));
+        }
+    }
+
+    // A file cut short after its table definitions: the library ends the table without a word; the
+    // reader says how many rows are missing, and the import counts it among its warnings.
+    void missingRowsWarned()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cut.mdb"));
+        QVERIFY(writeAll(path, readAll(kUsers).left(26 * 4096)));
+        JetTableSource source(path, QStringLiteral("Users"));
+        const ImportSummary summary = ImportTarget(dir).import(source);
+        QCOMPARE(summary.imported, 0);
+        QCOMPARE(summary.warnings.size(), 1);
+        QCOMPARE(summary.warnings.first().text,
+                 QStringLiteral("The table 'Users' says it holds 3 rows, but only 0 could be read: the file may be "
+                                "damaged."));
     }
 
     // The reader process crashes, hangs, loops, eats memory, floods its error output or sends
@@ -438,22 +489,16 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataError, LegacyConversion::Convert(JetReader(path, limits), converted));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{mode + QStringLiteral(".mdb")});
         if (mode == QLatin1String("midway")) {
-            Schema::CreateDatabase(converted, false);
+            ImportTarget target(dir);
             JetTableSource source(path, QStringLiteral("Calls"), limits);
-            FieldMapping mapping(2);
-            mapping.setField(0, QStringLiteral("FirstName"));
-            Connection connection;
-            connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + converted);
             try {
-                ContactImporter(connection).importTable(source, mapping);
+                target.import(source, 0);
                 QFAIL("the import went through");
             } catch (const FormatError& error) {
                 QCOMPARE(error.line(), 0);
                 QVERIFY2(error.message().contains(words), qPrintable(error.message()));
             }
-            QSqlQuery query(connection.database());
-            QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM Contacts")) && query.next());
-            QCOMPARE(query.value(0).toInt(), 0);
+            QCOMPARE(target.contacts(), 0);
         }
     }
 
@@ -490,16 +535,11 @@ private slots:
             path = dir.filePath(QStringLiteral("damaged.mdb"));
             QVERIFY(writeAll(path, readAll(kUsers).left(length)));
         }
-        const QString database = dir.filePath(QStringLiteral("Contacts.mdb"));
-        Schema::CreateDatabase(database, false);
-        Connection connection;
-        connection.open(QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + database);
-        FieldMapping mapping(5);
-        mapping.setField(1, QStringLiteral("FirstName"));
+        ImportTarget target(dir);
         QString failure;
         try {
             JetTableSource source(path, QStringLiteral("Users"));
-            ContactImporter(connection).importTable(source, mapping);
+            target.import(source);
         } catch (const DataError& error) {
             failure = error.description();
         } catch (const FormatError& error) {
@@ -507,9 +547,7 @@ private slots:
             failure = error.message();
         }
         QVERIFY2(failure.contains(words), qPrintable(failure));
-        QSqlQuery query(connection.database());
-        QVERIFY(query.exec(QStringLiteral("SELECT count(*) FROM Contacts")) && query.next());
-        QCOMPARE(query.value(0).toInt(), 0);
+        QCOMPARE(target.contacts(), 0);
     }
 
     // Two values of the third row made null in a copy, through the row's null mask.

@@ -124,6 +124,10 @@ jet="$(dirname "$0")/../formats/data/node-adodb.mdb"
 expect 1 "not a database of an earlier version" convert "$jet" "$work/converted.mdb"
 [ -e "$work/converted.mdb" ] && fail "convert left a database behind"
 expect 2 "NEW is missing" convert "$jet"
+# An Access database's table goes through the same header matching as a CSV file's.
+expect 1 "nothing to import" --database "$db" import "$jet"
+expect 1 "no table named 'Nope'" --database "$db" import --table Nope "$jet"
+[ "$(sha256sum <"$db")" = "$before" ] || fail "a failed import of an Access table changed the database"
 
 # Without --database: the database beside the program (writable here), then the settings' file.
 expect 1 "error 3024" list

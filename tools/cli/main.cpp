@@ -119,6 +119,8 @@ int main(int argc, char* argv[])
                             .arg(error.number()));
     } catch (const FormatError& error) {
         CliContext::say(QStringLiteral("%1: %2").arg(QString::fromLatin1(Program), error.text()));
+    } catch (const std::exception& error) {
+        CliContext::say(QStringLiteral("%1: %2").arg(QString::fromLatin1(Program), QString::fromUtf8(error.what())));
     }
     return 1;
 }
