@@ -23,7 +23,10 @@ namespace {
 // What is kept of the reader's standard error: the start says what went wrong; a library that
 // floods it must not flood the program's memory.
 constexpr qsizetype kErrorTextKept = 4096;
-constexpr qsizetype kReadChunk = 64 * 1024;
+// Rows are read in large gulps through a large pipe: on a busy machine each handover between the
+// reader and the program waits for the scheduler, so the fewer the better.
+constexpr qsizetype kReadChunk = 1024 * 1024;
+constexpr int kPipeSize = 1024 * 1024;
 // The reader's own way of saying that it ran out of memory (see tools/JetReaderHelper.cpp).
 constexpr int kOutOfMemoryExit = 3;
 
@@ -111,6 +114,7 @@ JetProcess::JetProcess(const QString& file, const QStringList& arguments, const 
         throw DataError(DataErrors::Store, QStringLiteral("The reader of Access databases cannot be started: %1.")
                                                .arg(QString::fromLocal8Bit(std::strerror(forkError))));
     }
+    ::fcntl(m_out, F_SETPIPE_SZ, kPipeSize);  // where the system allows it; the default works too
     ::fcntl(m_out, F_SETFL, O_NONBLOCK);
     ::fcntl(m_errors, F_SETFL, O_NONBLOCK);
 }
@@ -147,7 +151,7 @@ JetStream::Payload JetProcess::next(char& kind)
                 JetStream::Payload payload(m_file, m_buffer.mid(m_at + 5, size));
                 m_at += 5 + qsizetype(size);
                 if (m_at == m_buffer.size()) {
-                    m_buffer.clear();
+                    m_buffer.resize(0);  // keeps its room for the next gulp
                     m_at = 0;
                 } else if (m_at > 4 * kReadChunk) {
                     m_buffer.remove(0, m_at);
