@@ -1,5 +1,6 @@
 #include "PostgresBackend.h"
 
+#include "ContactUids.h"
 #include "JetSql.h"
 #include "NativeStatement.h"
 #include "ServerListener.h"
@@ -718,6 +719,7 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
                                 QStringLiteral("The %1 is not a Telvarin database (it has no %2 table). "
                                                "Create it with telvarin-createdb --server.")
                                     .arg(effectiveAddress(), QLatin1String(table)));
+        ensureContactUids();
     } catch (...) {
         close();
         throw;
@@ -758,6 +760,25 @@ void PostgresBackend::close()
         ownSessions().remove(PQbackendPID(m_conn));
     m_conn = nullptr;
     dropDatabase(m_db, m_name);
+}
+
+// A database made before contacts had UIDs gets their table, once, in a transaction of its own. A
+// user without the right to create it works on without: exports then carry no UID.
+void PostgresBackend::ensureContactUids()
+{
+    if (realTable(ContactUids::Table))
+        return;
+    try {
+        execute(QStringLiteral("BEGIN"));
+        execute(ContactUids::ServerStatement());
+        execute(QStringLiteral("COMMIT"));
+    } catch (const DataError&) {
+        try {
+            execute(QStringLiteral("ROLLBACK"));
+        } catch (const DataError&) {
+        }
+    }
+    readCatalog();
 }
 
 void PostgresBackend::setUpSession()

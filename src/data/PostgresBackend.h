@@ -124,6 +124,7 @@ private:
     DataError lostError(const QString& detail) const;
 
     void setUpSession();
+    void ensureContactUids();
     void readCatalog();
     void listenForChanges();
     struct pg_result* run(const QString& sql, const QVariantList& binds);

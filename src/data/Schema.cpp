@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "ContactUids.h"
 #include "DataError.h"
 #include "DemoData.h"
 
@@ -96,6 +97,7 @@ QStringList schemaStatements()
         QStringLiteral("CREATE INDEX CallsByContact ON Calls(ContactID)"),
         QStringLiteral("CREATE INDEX ContactsByType ON Contacts(ContactTypeID)"),
         QStringLiteral("CREATE INDEX CallsByDate ON Calls(CallDate)"),
+        ContactUids::FileStatement(),
 
         QStringLiteral("CREATE VIEW qryRep1A AS\n"
                        "SELECT DISTINCT %1 AS FirstLetter, %1 AS ContactType\n"

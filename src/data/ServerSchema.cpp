@@ -1,6 +1,7 @@
 #include "ServerSchema.h"
 
 #include "Connection.h"
+#include "ContactUids.h"
 #include "JetSql.h"
 #include "PostgresBackend.h"
 #include "Schema.h"
@@ -225,6 +226,7 @@ QStringList Statements(bool icu)
         QStringLiteral("CREATE INDEX \"CallsByContact\" ON \"Calls\"(\"ContactID\")"),
         QStringLiteral("CREATE INDEX \"ContactsByType\" ON \"Contacts\"(\"ContactTypeID\")"),
         QStringLiteral("CREATE INDEX \"CallsByDate\" ON \"Calls\"(\"CallDate\")"),
+        ContactUids::ServerStatement(),
 
         // A call without a date or a time comes first among its contact's or its day's calls, as in the
         // file, whose order puts empty values before all others.
@@ -344,7 +346,10 @@ void Create(const QString& uri, const QString& copyFrom)
             const struct {
                 const char* table;
                 const char* key;
-            } tables[] = {{"Contact Types", "ContactTypeID"}, {"Contacts", "ContactID"}, {"Calls", "CallID"}};
+            } tables[] = {{"Contact Types", "ContactTypeID"},
+                          {"Contacts", "ContactID"},
+                          {"Calls", "CallID"},
+                          {"ContactUIDs", "ContactID"}};
             for (const auto& [table, key] : tables) {
                 QStringList columns;
                 std::unique_ptr<RowCursor> rows =

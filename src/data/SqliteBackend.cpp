@@ -1,5 +1,6 @@
 #include "SqliteBackend.h"
 
+#include "ContactUids.h"
 #include "JetSql.h"
 #include "NameOrderedRows.h"
 #include "NativeStatement.h"
@@ -138,6 +139,24 @@ void SqliteBackend::openFile()
             DataErrors::ReadOnly,
             QStringLiteral("The database '%1' can only be read; Telvarin needs to write to it.").arg(m_path));
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
+    // A database made before contacts had UIDs gets their table, once, in a transaction of its own.
+    bool hasUids = false;
+    {
+        NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                                    "name = 'ContactUIDs'"));
+        hasUids = check.next() && sqlite3_column_int(check.get(), 0) > 0;
+    }
+    if (!hasUids) {
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            execute(ContactUids::FileStatement());
+            execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            if (!sqlite3_get_autocommit(db))
+                execute(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
     // Last of all: switching a rollback-journal file to WAL writes its header, and a file that failed
     // a check above must stay byte for byte as it came. A file system without shared memory keeps the
     // rollback journal: just as safe, only slower.

@@ -5,6 +5,7 @@
 #include "FormatError.h"
 #include "VCardWriter.h"
 #include "data/Connection.h"
+#include "data/ContactUids.h"
 #include "data/JetSql.h"
 #include "data/NativeStatement.h"
 
@@ -68,6 +69,8 @@ void ContactExporter::appendVCard(QByteArray& out, const ContactRecord& record)
     VCardWriter writer(out);
     auto text = [&record](const char* column) { return record.text(QLatin1String(column)); };
     out.append("BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Quillmere//Telvarin//EN\r\n");
+    if (!record.uid.isEmpty())
+        writer.text(u"UID", record.uid);
     const QString first = text("FirstName");
     const QString last = text("LastName");
     const QString company = text("CompanyName");
@@ -137,11 +140,18 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
     QStringList selected;
     for (const QString& column : columns)
         selected.append(QStringLiteral("c.") + column);
+    // Each contact written has its UID, the same on every export.
+    const bool uids = ContactUids::Present(m_connection);
+    if (uids)
+        ContactUids::AssignMissing(m_connection, contactId);
     // Jet SQL, as the program speaks to every backend.
-    QString sql = QStringLiteral(
-                      "SELECT %1, t.ContactType FROM Contacts AS c LEFT JOIN [Contact Types] AS t ON "
-                      "t.ContactTypeID = c.ContactTypeID")
-                      .arg(selected.join(QStringLiteral(", ")));
+    QString sql =
+        QStringLiteral(
+            "SELECT %1, t.ContactType, %2 FROM Contacts AS c LEFT JOIN [Contact Types] AS t ON "
+            "t.ContactTypeID = c.ContactTypeID")
+            .arg(selected.join(QStringLiteral(", ")), uids ? QStringLiteral("u.UID") : QStringLiteral("NULL"));
+    if (uids)
+        sql += QStringLiteral(" LEFT JOIN ContactUIDs AS u ON u.ContactID = c.ContactID");
     if (contactId)
         sql += QStringLiteral(" WHERE c.ContactID = ?");
     sql += QStringLiteral(" ORDER BY c.ContactID");
@@ -210,6 +220,7 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
             record.values.insert(columns[i], value);
         }
         record.contactType = cell(int(columns.size())).toString();
+        record.uid = cell(int(columns.size()) + 1).toString();
         if (format == Format::VCard)
             appendVCard(buffer, record);
         else

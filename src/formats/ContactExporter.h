@@ -10,7 +10,8 @@
 class Connection;
 
 // Writes contacts out for other programs:
-//  - vCard 3.0: N, FN, ORG, TITLE, EMAIL, TEL;TYPE=… (work voice, home voice, cell, work fax),
+//  - vCard 3.0: UID (the contact's own, kept in the database: see ContactUids), N, FN, ORG, TITLE, EMAIL, TEL;TYPE=…
+//  (work voice, home voice, cell, work fax),
 //    ADR;TYPE=WORK (the whole Address as the street), BDAY (yyyy-MM-dd), NOTE, CATEGORIES (the
 //    contact type), and Telvarin's fields that vCard has no property for (WorkExtension, Region,
 //    Dear, ReferredBy, …) as X-TELVARIN-<Column>, so nothing is lost between two Telvarins; PRODID

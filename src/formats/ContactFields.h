@@ -11,6 +11,10 @@ namespace ContactFields {
 
 inline const QString ContactType = QStringLiteral("ContactType");
 inline const QString Birthdate = QStringLiteral("Birthdate");
+// A pseudo-field of table imports: a phone number whose field follows the type another column gives
+// it ("Phone 1 - Type" = Mobile, Work, Home Fax …), as web address books write them. No column of
+// Contacts and not in all().
+inline const QString PhoneByType = QStringLiteral("PhoneByType");
 
 // FirstName, LastName, Title, …, ContactType, …, ChildrenNames: 27 fields. The CSV export writes its
 // header in this order.

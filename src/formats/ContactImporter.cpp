@@ -4,6 +4,7 @@
 #include "FormatError.h"
 #include "VCardReader.h"
 #include "data/Connection.h"
+#include "data/ContactUids.h"
 #include "data/NativeStatement.h"
 
 #include <sqlite3.h>
@@ -118,8 +119,8 @@ struct ContactImporter::State {
     QStringList columns;                   // the Contacts columns written, ContactTypeID last
     QHash<quint64, qsizetype> firstKnown;  // name hash → the last entry of that name in `known`
     std::vector<Known> known;
-    QSet<quint64> wholeContacts;           // recordHash of every contact there before the import
-    QStringList compared;                  // the fields recordHash covers
+    QSet<quint64> wholeContacts;  // recordHash of every contact there before the import
+    QStringList compared;         // the fields recordHash covers
 
     void remember(quint64 name, Known entry)
     {
@@ -131,6 +132,8 @@ struct ContactImporter::State {
 
     QHash<QString, qint64> types;  // case-folded name → key
     std::optional<NativeStatement> nativeInsert;
+    std::optional<NativeStatement> nativeUid;  // keeps the file's UID of the contact just inserted
+    bool keepUids = false;
     QString insertSql;
     std::vector<QByteArray> buffers;     // per column, the UTF-8 text bound for the row being stored
     QHash<QString, int> columnIndex;     // column name → position in `columns`
@@ -221,9 +224,12 @@ void ContactImporter::begin()
             marks.append(QStringLiteral("?"));
         state.insertSql = QStringLiteral("INSERT INTO Contacts (%1) VALUES (%2)")
                               .arg(state.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        state.keepUids = ContactUids::Present(m_connection);
         if (state.native) {
             state.nativeInsert.emplace(m_connection, state.insertSql);
             state.buffers.resize(size_t(state.columns.size()));
+            if (state.keepUids)
+                state.nativeUid.emplace(m_connection, ContactUids::KeepImportedStatement(false));
         }
     } catch (...) {
         cancel();
@@ -280,6 +286,11 @@ bool ContactImporter::add(const ContactRecord& record)
             ++state.summary.skippedDuplicates;
             return false;
         }
+    }
+
+    if (m_dryRun) {
+        ++state.summary.imported;
+        return true;
     }
 
     QVariant typeId;
@@ -345,6 +356,11 @@ bool ContactImporter::add(const ContactRecord& record)
         }
         BindValue(statement, count, typeId);
         state.nativeInsert->next();
+        if (state.keepUids && !record.uid.isEmpty()) {
+            sqlite3_reset(state.nativeUid->get());
+            BindValue(state.nativeUid->get(), 1, record.uid);
+            state.nativeUid->next();
+        }
     } else {
         QVariantList binds;
         binds.reserve(count);
@@ -357,6 +373,8 @@ bool ContactImporter::add(const ContactRecord& record)
         }
         binds.append(typeId.isValid() ? typeId : QVariant(QMetaType(QMetaType::LongLong)));
         m_connection.execute(state.insertSql, binds);
+        if (state.keepUids && !record.uid.isEmpty())
+            m_connection.execute(ContactUids::KeepImportedStatement(m_connection.isServer()), {record.uid});
     }
     ++state.summary.imported;
     return true;
@@ -367,7 +385,14 @@ ImportSummary ContactImporter::finish()
     if (!m_active)
         throw DataError(DataErrors::NotOpen, QStringLiteral("No import has begun."));
     State& state = *m_state;
+    if (m_dryRun) {
+        ImportSummary summary = std::move(state.summary);
+        cancel();
+        m_state.reset();
+        return summary;
+    }
     state.nativeInsert.reset();
+    state.nativeUid.reset();
     try {
         if (state.native)
             m_connection.executeNative(QStringLiteral("COMMIT"));
@@ -390,6 +415,7 @@ void ContactImporter::cancel()
     m_active = false;
     State& state = *m_state;
     state.nativeInsert.reset();
+    state.nativeUid.reset();
     if (state.native) {
         // The transaction may be gone already when a failed COMMIT rolled it back.
         if (!sqlite3_get_autocommit(static_cast<sqlite3*>(m_connection.sqliteHandle())))
@@ -504,9 +530,15 @@ ImportSummary ContactImporter::importTable(TableSource& source, const FieldMappi
     // A table compares the fields its mapping fills: the others are empty in every contact it adds.
     const QStringList callerCompared = m_comparedFields;
     if (m_comparedFields.isEmpty()) {
-        for (const QString& field : mapping.fields())
-            if (!field.isEmpty() && !m_comparedFields.contains(field))
-                m_comparedFields.append(field);
+        for (const QString& field : mapping.fields()) {
+            // A phone placed by its type may go to any phone field, or to Notes.
+            const QStringList fields = field == ContactFields::PhoneByType
+                                           ? kPhoneColumns + QStringList{QStringLiteral("Notes")}
+                                           : QStringList{field};
+            for (const QString& one : fields)
+                if (!one.isEmpty() && !m_comparedFields.contains(one))
+                    m_comparedFields.append(one);
+        }
     }
     struct Restore {
         QStringList& fields;

@@ -46,6 +46,9 @@ public:
     // A table import compares the fields its mapping fills.
     void setComparedFields(const QStringList& fields) { m_comparedFields = fields; }
     bool importDuplicates() const { return m_importDuplicates; }
+    // A trial: everything is read and checked, duplicates counted, nothing stored (finish() rolls
+    // back and tells what an import would do).
+    void setDryRun(bool dryRun) { m_dryRun = dryRun; }
     // On the SQLite file the importer writes through the C API with one prepared statement; every
     // other backend gets Connection::execute. True takes that way on the file too (tests of it).
     void setPortableStatements(bool portable) { m_portable = portable; }
@@ -77,6 +80,7 @@ private:
     Connection& m_connection;
     bool m_importDuplicates = false;
     QStringList m_comparedFields;
+    bool m_dryRun = false;
     bool m_portable = false;
     bool m_active = false;
     std::unique_ptr<State> m_state;

@@ -117,6 +117,14 @@ constexpr Alias kAliases[] = {
     {"countryregion", "Country", 2},
     {"homecountryregion", "Country", 3},
     {"homecountry", "Country", 3},
+    // A web address book's first address; its second and later ones are left for the user.
+    {"address1street", "Address", 2},
+    {"address1pobox", "Address", 2},
+    {"address1extendedaddress", "Address", 2},
+    {"address1city", "City", 2},
+    {"address1region", "StateOrProvince", 2},
+    {"address1postalcode", "PostalCode", 2},
+    {"address1country", "Country", 2},
     {"birthday", "Birthdate", 2},
     {"dateofbirth", "Birthdate", 2},
     {"dob", "Birthdate", 2},
@@ -140,18 +148,40 @@ constexpr Alias kAliases[] = {
     {"phonenumbers", "", 9},
 };
 
-// Fields whose value lists several entries ("Business;Friends", "* myContacts ::: Friends"): the
-// first one is the contact type. Telvarin's own ContactType column holds one name and is kept whole.
+// Fields whose value lists several entries: "Business;Friends" gives its first; a web address
+// book's "* myContacts ::: Customers" its last real group (the ones marked * are the book's own).
+// Telvarin's own ContactType column holds one name and is kept whole.
 QString firstCategory(const QString& value)
 {
-    static const QRegularExpression separators(QStringLiteral("\\s*(?:;|:::)\\s*"));
-    for (const QString& piece : value.split(separators, Qt::SkipEmptyParts)) {
-        QString name = piece.trimmed();
-        if (name.startsWith(u'*'))
-            name = name.mid(1).trimmed();  // a marker some address books put before system groups
+    if (value.contains(QLatin1String(":::"))) {
+        QString last;
+        for (const QString& piece : value.split(QStringLiteral(":::"), Qt::SkipEmptyParts)) {
+            const QString name = piece.trimmed();
+            if (!name.isEmpty() && !name.startsWith(u'*'))
+                last = name;
+        }
+        return last;
+    }
+    for (const QString& piece : value.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = piece.trimmed();
         if (!name.isEmpty())
             return name;
     }
+    return QString();
+}
+
+// The field a phone goes to by the type written beside it; empty for a type that names none.
+QString fieldOfPhoneType(const QString& type)
+{
+    const QString key = type.toLower();
+    if (key.contains(QLatin1String("fax")))
+        return QStringLiteral("FaxNumber");
+    if (key.contains(QLatin1String("mobile")) || key.contains(QLatin1String("cell")))
+        return QStringLiteral("MobilePhone");
+    if (key.contains(QLatin1String("home")))
+        return QStringLiteral("HomePhone");
+    if (key.contains(QLatin1String("work")) || key.contains(QLatin1String("business")))
+        return QStringLiteral("WorkPhone");
     return QString();
 }
 
@@ -213,9 +243,11 @@ QString textOf(const QVariant& value)
 
 }  // namespace
 
-FieldMapping::FieldMapping(int columnCount) : m_fields(columnCount) {}
+FieldMapping::FieldMapping(int columnCount) : m_fields(columnCount), m_typeColumns(columnCount, -1) {}
 
-FieldMapping::FieldMapping(const QStringList& columnNames) : m_fields(columnNames.size()), m_columnNames(columnNames) {}
+FieldMapping::FieldMapping(const QStringList& columnNames)
+    : m_fields(columnNames.size()), m_columnNames(columnNames), m_typeColumns(columnNames.size(), -1)
+{}
 
 FieldMapping FieldMapping::guess(const QStringList& columnNames, const QStringList& captions)
 {
@@ -252,10 +284,24 @@ FieldMapping FieldMapping::guess(const QStringList& columnNames, const QStringLi
         if (field.isEmpty() || bestRank.value(field) != rank)
             continue;
         // The street lines of one address all go to Address; every other field takes one column.
-        if (taken.contains(field) && field != QLatin1String("Address"))
+        if (taken.contains(field) && !ContactFields::isMultiLine(field))
             continue;
         taken.insert(field);
         mapping.m_fields[column] = field;
+    }
+    // "Phone 1 - Value" beside its "Phone 1 - Type": the field follows the type, row by row.
+    static const QRegularExpression phoneValue(QStringLiteral("^phone(\\d+)value$"));
+    QHash<QString, int> byName;
+    for (int column = 0; column < columnNames.size(); ++column)
+        byName.insert(normalise(columnNames[column]), column);
+    for (int column = 0; column < columnNames.size(); ++column) {
+        const QRegularExpressionMatch match = phoneValue.match(normalise(columnNames[column]));
+        const int typeColumn =
+            match.hasMatch() ? byName.value(QStringLiteral("phone%1type").arg(match.captured(1)), -1) : -1;
+        if (typeColumn < 0)
+            continue;
+        mapping.m_fields[column] = ContactFields::PhoneByType;
+        mapping.m_typeColumns[column] = typeColumn;
     }
     return mapping;
 }
@@ -269,15 +315,43 @@ void FieldMapping::setField(int column, const QString& field)
 {
     if (column < 0 || column >= m_fields.size())
         throw std::invalid_argument("column out of range");
-    if (!field.isEmpty() && !ContactFields::isField(field))
+    if (!field.isEmpty() && !ContactFields::isField(field) && field != ContactFields::PhoneByType)
         throw std::invalid_argument(("no such field: " + field).toStdString());
     m_fields[column] = field;
+}
+
+int FieldMapping::typeColumn(int column) const
+{
+    return m_typeColumns.value(column, -1);
+}
+
+void FieldMapping::setTypeColumn(int column, int typeColumn)
+{
+    if (column < 0 || column >= m_fields.size() || typeColumn >= m_fields.size())
+        throw std::invalid_argument("column out of range");
+    while (m_typeColumns.size() < m_fields.size())
+        m_typeColumns.append(-1);
+    m_typeColumns[column] = typeColumn;
+}
+
+QStringList FieldMapping::unimportedColumns() const
+{
+    QSet<int> typeColumns;
+    for (int column = 0; column < m_fields.size(); ++column)
+        if (m_fields[column] == ContactFields::PhoneByType && typeColumn(column) >= 0)
+            typeColumns.insert(typeColumn(column));
+    QStringList names;
+    for (int column = 0; column < m_fields.size(); ++column)
+        if (m_fields[column].isEmpty() && !typeColumns.contains(column))
+            names.append(m_columnNames.value(column, QStringLiteral("Column %1").arg(column + 1)));
+    return names;
 }
 
 ContactRecord FieldMapping::record(const QVariantList& row, int line, ImportWarnings& warnings) const
 {
     ContactRecord record;
     record.line = line;
+    QList<std::pair<QString, QString>> phones;  // number, type
     const int columns = int(qMin(row.size(), m_fields.size()));
     for (int column = 0; column < columns; ++column) {
         const QString& field = m_fields[column];
@@ -301,6 +375,14 @@ ContactRecord FieldMapping::record(const QVariantList& row, int line, ImportWarn
         const QString text = textOf(value);
         if (text.isEmpty())
             continue;
+        if (field == ContactFields::PhoneByType) {
+            const QString type = textOf(row.value(typeColumn(column))).trimmed();
+            // A web address book puts several numbers of one type in one cell: "555 ::: 666".
+            for (const QString& number : text.split(QStringLiteral(":::"), Qt::SkipEmptyParts))
+                if (!number.trimmed().isEmpty())
+                    phones.append({number.trimmed(), type});
+            continue;
+        }
         if (field == ContactFields::ContactType) {
             if (record.contactType.isEmpty())
                 record.contactType = normalise(m_columnNames.value(column)) == QLatin1String("contacttype")
@@ -314,7 +396,51 @@ ContactRecord FieldMapping::record(const QVariantList& row, int line, ImportWarn
         else
             *existing = existing->toString() + (ContactFields::isMultiLine(field) ? u'\n' : u' ') + text;
     }
+    placePhones(record, phones, warnings);
     return record;
+}
+
+// Typed numbers to their fields first, the others to the phone fields still empty; what finds no
+// field goes into Notes, with a warning, never nowhere.
+void FieldMapping::placePhones(ContactRecord& record, const QList<std::pair<QString, QString>>& phones,
+                               ImportWarnings& warnings)
+{
+    if (phones.isEmpty())
+        return;
+    QList<bool> placed(phones.size(), false);
+    for (qsizetype i = 0; i < phones.size(); ++i) {
+        const QString field = fieldOfPhoneType(phones[i].second);
+        if (!field.isEmpty() && !record.values.contains(field)) {
+            record.values.insert(field, phones[i].first);
+            placed[i] = true;
+        }
+    }
+    QStringList extras;
+    for (qsizetype i = 0; i < phones.size(); ++i) {
+        if (placed[i])
+            continue;
+        if (fieldOfPhoneType(phones[i].second).isEmpty()) {
+            for (const char* field : {"WorkPhone", "HomePhone", "MobilePhone"}) {
+                if (!record.values.contains(QLatin1String(field))) {
+                    record.values.insert(QLatin1String(field), phones[i].first);
+                    placed[i] = true;
+                    break;
+                }
+            }
+        }
+        if (placed[i])
+            continue;
+        const QString label =
+            phones[i].second.isEmpty() ? QStringLiteral("Phone") : QStringLiteral("Phone (") + phones[i].second + u')';
+        extras.append(label + QStringLiteral(": ") + phones[i].first);
+        warnings.append({record.line, label + QStringLiteral(" \"") + phones[i].first +
+                                          QStringLiteral("\" has no field of its own; it was put in Notes.")});
+    }
+    if (extras.isEmpty())
+        return;
+    const QString block = QStringLiteral("Also in the imported row:\n") + extras.join(u'\n');
+    const QString notes = record.values.value(QStringLiteral("Notes")).toString();
+    record.values.insert(QStringLiteral("Notes"), notes.isEmpty() ? block : notes + QStringLiteral("\n\n") + block);
 }
 
 QList<ContactRecord> FieldMapping::records(TableSource& source, const FieldMapping& mapping, ImportWarnings& warnings)

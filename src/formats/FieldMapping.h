@@ -24,7 +24,10 @@ public:
     // shows them, may be empty), and the headers common address books write ("First Name",
     // "E-mail Address", "Business Phone", "Business Street" …). Each field goes to one column,
     // except that the street lines of one address ("Business Street", "… Street 2", "… Street 3")
-    // all go to Address; business address columns win over home ones.
+    // all go to Address; business address columns win over home ones. A web address book's
+    // "Phone N - Value" beside its "Phone N - Type" goes to ContactFields::PhoneByType: the number's
+    // field follows the type row by row; "Address 1 - Street/City/…" and "E-mail 1 - Value" go to
+    // their fields; a group list gives its last real group.
     static FieldMapping guess(const QStringList& columnNames, const QStringList& captions = {});
 
     int columnCount() const { return int(m_fields.size()); }
@@ -32,6 +35,12 @@ public:
     // Throws std::invalid_argument for a name that is no field or a column out of range.
     void setField(int column, const QString& field);
     const QStringList& fields() const { return m_fields; }
+    // For a column of ContactFields::PhoneByType, the column naming each row's phone type; -1: none
+    // (the number then fills the first empty phone field).
+    int typeColumn(int column) const;
+    void setTypeColumn(int column, int typeColumn);
+    // The names of the columns that go to no field (a phone's type column serves its number).
+    QStringList unimportedColumns() const;
     // The source's column names, as guess() was given them (named in warnings).
     const QStringList& columnNames() const { return m_columnNames; }
     void setColumnNames(const QStringList& names) { m_columnNames = names; }
@@ -47,6 +56,10 @@ public:
     static QList<ContactRecord> records(TableSource& source, const FieldMapping& mapping, ImportWarnings& warnings);
 
 private:
+    static void placePhones(ContactRecord& record, const QList<std::pair<QString, QString>>& phones,
+                            ImportWarnings& warnings);
+
     QStringList m_fields;
     QStringList m_columnNames;
+    QList<int> m_typeColumns;
 };

@@ -107,23 +107,30 @@ ImportSummary ImportJob::run(JobProgress& progress)
     ConnectionPtr connection = Access1::OpenConnection();
     ContactImporter importer(*connection);
     importer.setImportDuplicates(m_importDuplicates);
+    importer.setDryRun(m_dryRun);
     if (m_kind == VCard) {
         VCardReader reader = VCardReader::fromFile(QDir::toNativeSeparators(m_path));
         return importer.importVCards(reader, m_goodOnly, progress.callback());
     }
-    if (!m_goodOnly)
-        return importer.importTable(*m_source, m_mapping, progress.callback());
-
     GoodRows rows(*m_source);
-    ImportSummary summary = importer.importTable(rows, m_mapping, progress.callback());
+    ImportSummary summary = m_goodOnly ? importer.importTable(rows, m_mapping, progress.callback())
+                                       : importer.importTable(*m_source, m_mapping, progress.callback());
+    // What the file held that went nowhere is named, not passed over.
+    if (const QStringList left = m_mapping.unimportedColumns(); !left.isEmpty() && !summary.cancelled) {
+        constexpr qsizetype named = 12;
+        QString note = QStringLiteral("Columns not imported: ") + left.mid(0, named).join(QStringLiteral(", "));
+        if (left.size() > named)
+            note += QStringLiteral(" and %1 more").arg(left.size() - named);
+        summary.notes.append(note + u'.');
+    }
     if (summary.cancelled || rows.leftOut().isEmpty())
         return summary;
     summary.warnings += rows.leftOut();
     std::stable_sort(summary.warnings.begin(), summary.warnings.end(),
                      [](const ImportWarning& a, const ImportWarning& b) { return a.line < b.line; });
     const qsizetype leftOut = rows.leftOut().size();
-    summary.notes.append(leftOut == 1 ? QStringLiteral("1 row could not be read and was left out.")
-                                      : QString::number(leftOut) +
-                                            QStringLiteral(" rows could not be read and were left out."));
+    summary.notes.append(leftOut == 1
+                             ? QStringLiteral("1 row could not be read and was left out.")
+                             : QString::number(leftOut) + QStringLiteral(" rows could not be read and were left out."));
     return summary;
 }

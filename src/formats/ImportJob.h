@@ -53,6 +53,10 @@ public:
     // FormatError ending the import with nothing stored.
     void setGoodRecordsOnly(bool goodOnly) { m_goodOnly = goodOnly; }
     bool goodRecordsOnly() const { return m_goodOnly; }
+    // Reads and checks the whole file, storing nothing: the summary tells how many contacts an
+    // import would store and how many are there already.
+    void setDryRun(bool dryRun) { m_dryRun = dryRun; }
+    Kind kind() const { return m_kind; }
 
     // Opens its connection, reads and stores everything, commits. Cancelled (progress.cancelled set
     // before the last contact is stored): nothing stored, summary.cancelled. Throws FormatError (a broken card
@@ -68,4 +72,5 @@ private:
     FieldMapping m_mapping;
     bool m_importDuplicates = false;
     bool m_goodOnly = false;
+    bool m_dryRun = false;
 };

@@ -426,8 +426,9 @@ bool VCardLineReader::next(VCardLine& line)
     if (binaryData)
         throw FormatError(lineNumber, QStringLiteral("the file holds binary data; it is not a vCard file."));
     if (tooLong)
-        throw FormatError(lineNumber, QStringLiteral("this property is longer than %1 MB; no contact holds that much.")
-                                          .arg(kMaxLineBytes >> 20));
+        throw FormatError(
+            lineNumber,
+            QStringLiteral("this property is longer than %1 MB; no contact holds that much.").arg(kMaxLineBytes >> 20));
 
     const qsizetype colon = valueColon(text);
     if (colon <= 0) {

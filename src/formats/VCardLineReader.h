@@ -54,12 +54,12 @@ private:
     void reportProgress();
 
     QIODevice* m_device = nullptr;
-    QByteArray m_buffer;     // the part of the file (as UTF-8) being read
+    QByteArray m_buffer;       // the part of the file (as UTF-8) being read
     qsizetype m_position = 0;  // in m_buffer
     qint64 m_dropped = 0;      // bytes of the file before m_buffer
     qint64 m_read = 0;         // bytes read from the device
     qint64 m_size = 0;
-    bool m_atEnd = true;       // nothing more than m_buffer holds
+    bool m_atEnd = true;  // nothing more than m_buffer holds
     std::optional<QStringDecoder> m_utf16;
     int m_lineNumber = 0;
     int m_linesSinceReport = 0;

@@ -55,10 +55,10 @@ struct Card {
     QStringList children;
     QList<Phone> phones;
     QVarLengthArray<Address, 2> addresses;
-    QList<Candidate> extras;  // for Notes, in the order of the file
+    QList<Candidate> extras;              // for Notes, in the order of the file
     QHash<QString, QString> groupLabels;  // group → its X-ABLabel
-    bool fromTelvarin = false;  // PRODID says Telvarin wrote it: phones and names exactly as stored
-    QString workPhone;          // the typed work voice number, before its extension is split off
+    bool fromTelvarin = false;            // PRODID says Telvarin wrote it: phones and names exactly as stored
+    QString workPhone;                    // the typed work voice number, before its extension is split off
 
     void set(const QString& column, QString value)
     {
@@ -354,7 +354,7 @@ Mapper mapperFor(const QString& name)
         {QLatin1StringView("ADR"), mapAdr},       {QLatin1StringView("BDAY"), mapBday},
         {QLatin1StringView("NOTE"), mapNote},     {QLatin1StringView("CATEGORIES"), mapCategories},
         {QLatin1StringView("PRODID"), mapProdid}, {QLatin1StringView("VERSION"), mapNothing},
-        {QLatin1StringView("UID"), mapUid},   {QLatin1StringView("REV"), mapNothing},
+        {QLatin1StringView("UID"), mapUid},       {QLatin1StringView("REV"), mapNothing},
         {QLatin1StringView("PHOTO"), mapPicture},
     };
     for (const auto& [key, mapper] : table)
@@ -451,7 +451,7 @@ void chooseBirthday(Card& card)
         Candidate note = birthday;
         note.why = QStringLiteral("the birthday \"") + value + QStringLiteral("\" ") +
                    (datePart.startsWith(QLatin1String("--")) ? QStringLiteral("has no year")
-                                                              : QStringLiteral("is not a date")) +
+                                                             : QStringLiteral("is not a date")) +
                    QStringLiteral("; the birthdate was left empty and the birthday put in Notes.");
         card.extras.append(note);
     }
@@ -565,7 +565,8 @@ void chooseAddress(Card& card)
     for (qsizetype i = 0; i < card.addresses.size(); ++i) {
         const Address& other = card.addresses[i];
         if (i != chosenIndex)
-            card.extras.append({addressText(other.parts), other.line,
+            card.extras.append({addressText(other.parts),
+                                other.line,
                                 other.work   ? QStringLiteral("Work address")
                                 : other.home ? QStringLiteral("Home address")
                                              : QStringLiteral("Address"),

@@ -1,9 +1,12 @@
 #include "ColumnMappingDialog.h"
 
+#include "formats/ContactFields.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -52,12 +55,14 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
     Preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Preview->setTabKeyNavigation(false);
     Preview->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    Preview->setMinimumHeight(Preview->fontMetrics().height() * 8);
+    Preview->setMinimumHeight(Preview->fontMetrics().height() * 6);
 
-    // Address books write dozens of columns: the choices scroll.
+    // Address books write dozens of columns: the choices scroll, each with a value of the file
+    // beside it, so a column is known by what it holds as much as by its header.
     auto* choices = new QWidget;
     choices->setObjectName(QStringLiteral("Choices"));
     auto* form = new QFormLayout(choices);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     for (int column = 0; column < headers.size(); ++column) {
         auto* combo = new QComboBox(choices);
         combo->setObjectName(QStringLiteral("cboField_%1").arg(column));
@@ -67,14 +72,34 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
             combo->addItem(field.second, field.first);
         const QString guess = column < guessed.size() ? guessed.at(column) : QString();
         combo->setCurrentIndex(std::max(0, combo->findData(guess)));
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(24);
         connect(combo, &QComboBox::currentIndexChanged, this, &ColumnMappingDialog::checkChoices);
         const QString header =
             headers.at(column).trimmed().isEmpty() ? QStringLiteral("(no header)") : headers.at(column);
         auto* caption = new QLabel(QStringLiteral("Column %1, %2:").arg(column + 1).arg(literal(header)), choices);
         caption->setObjectName(QStringLiteral("lblColumn_%1").arg(column));
         caption->setBuddy(combo);
-        form->addRow(caption, combo);
+        QString sampleText;
+        for (const QStringList& row : preview)
+            if (column < row.size() && !row.at(column).trimmed().isEmpty()) {
+                sampleText = row.at(column).simplified();
+                break;
+            }
+        auto* sample = new QLabel(choices);
+        sample->setObjectName(QStringLiteral("lblSample_%1").arg(column));
+        sample->setAccessibleDescription(QStringLiteral("Sample value of column %1").arg(column + 1));
+        sample->setTextFormat(Qt::PlainText);
+        sample->setText(sampleText.isEmpty() ? QStringLiteral("(empty)")
+                                             : sample->fontMetrics().elidedText(sampleText, Qt::ElideRight, 260));
+        sample->setToolTip(sampleText);
+        sample->setMinimumWidth(120);
+        auto* row = new QHBoxLayout;
+        row->addWidget(combo, 1);
+        row->addWidget(sample, 1);
+        form->addRow(caption, row);
         cboField.append(combo);
+        lblSample.append(sample);
     }
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ChoicesArea"));
@@ -108,12 +133,12 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
-    layout->addWidget(Preview, 2);
-    layout->addWidget(scroll, 3);
+    layout->addWidget(Preview, 1);
+    layout->addWidget(scroll, 4);
     layout->addWidget(chkDuplicates);
     layout->addWidget(lblProblem);
     layout->addWidget(buttons);
-    resize(760, 560);
+    resize(860, 680);
 
     setTabOrder(Preview, cboField.isEmpty() ? static_cast<QWidget*>(chkDuplicates) : cboField.first());
     for (int i = 1; i < cboField.size(); ++i)
@@ -136,8 +161,9 @@ bool ColumnMappingDialog::importDuplicates() const
     return chkDuplicates->isChecked();
 }
 
-// Two columns into one field would keep one and lose the other without a word; nothing chosen imports
-// empty contacts. Both are said here, before anything is stored.
+// Two columns into one field would keep one and lose the other without a word (only the lines of
+// an address or of notes join, and phones placed by their type); nothing chosen imports empty
+// contacts. Both are said here, before anything is stored.
 void ColumnMappingDialog::checkChoices()
 {
     QString problem;
@@ -147,6 +173,8 @@ void ColumnMappingDialog::checkChoices()
         if (chosen.at(column).isEmpty())
             continue;
         any = true;
+        if (ContactFields::isMultiLine(chosen.at(column)) || chosen.at(column) == ContactFields::PhoneByType)
+            continue;
         const int other = chosen.indexOf(chosen.at(column), column + 1);
         if (other >= 0)
             problem = QStringLiteral("Columns %1 and %2 both go to %3. Choose (none) for one of them.")

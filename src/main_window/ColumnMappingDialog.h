@@ -30,6 +30,7 @@ public:
 
     QTableView* Preview = nullptr;
     QList<QComboBox*> cboField;
+    QList<QLabel*> lblSample;  // a value of each column, beside its drop-down
     QCheckBox* chkDuplicates = nullptr;
     QLabel* lblProblem = nullptr;
     QPushButton* cmdImport = nullptr;

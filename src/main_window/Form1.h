@@ -17,6 +17,7 @@ class DataCombo;
 class DataGrid;
 class HoverRule;
 class ImportJob;
+struct ImportSummary;
 class ListView;
 class NavigatorBar;
 class QAction;
@@ -152,6 +153,7 @@ private:
     std::unique_ptr<ImportJob> prepareTableImport(const QString& path, const QString& table = QString());
     std::unique_ptr<ImportJob> prepareDatabaseImport(const QString& path);
     void runImport(ImportJob& job, const QString& fileName);
+    bool runImportPass(ImportJob& job, const QString& fileName, ImportSummary& summary);
     void showImportedContacts();
     // Runs `work` on a worker thread, the window answering meanwhile, with a progress window for
     // anything longer than a moment; what `work` threw is thrown here.

@@ -2,8 +2,8 @@
 #include "ExportDialog.h"
 #include "FieldCaptions.h"
 #include "Form1.h"
-#include "formats/ImportJob.h"
 #include "JetTableDialog.h"
+#include "formats/ImportJob.h"
 
 #include "app/ErrorTrap.h"
 #include "app/Services.h"
@@ -90,17 +90,10 @@ void Form1::mnuImport_Click()
         runImport(*job, QFileInfo(path).fileName());
 }
 
-// A vCard file needs no mapping: only whether duplicates go in too.
+// A vCard file needs no mapping; whether duplicates go in too is asked once the file has been read.
 std::unique_ptr<ImportJob> Form1::prepareVCardImport(const QString& path)
 {
-    const QMessageBox::StandardButton answer = m_services.message(
-        this, MessageRequest::Question(QStringLiteral("Contacts already in Telvarin (the same first and last name, "
-                                                      "and the same e-mail address or a phone number) are skipped."
-                                                      "\r\n\r\nImport duplicates too?"),
-                                       QMessageBox::No));
-    auto job = std::make_unique<ImportJob>(ImportJob::vCards(path));
-    job->setImportDuplicates(answer == QMessageBox::Yes);
-    return job;
+    return std::make_unique<ImportJob>(ImportJob::vCards(path));
 }
 
 // An Access database holds several tables: the user picks one, whose rows then go through the mapping
@@ -172,6 +165,7 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const 
         fields.append(
             {field, caption.isEmpty() || caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field)});
     }
+    fields.append({ContactFields::PhoneByType, QStringLiteral("A phone, by the type its row gives")});
     const FieldMapping guessed = FieldMapping::guess(headers, captions);
 
     const QString shownName = table.isEmpty() ? QFileInfo(path).fileName()
@@ -181,7 +175,8 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const 
     showModal(dialog);
     if (dialog.result() != QDialog::Accepted)
         return {};
-    FieldMapping mapping(int(headers.size()));
+    // The guess keeps which column gives each phone's type; the choices are the user's.
+    FieldMapping mapping = guessed;
     mapping.setColumnNames(headers);  // the warnings name a column by its header
     const QStringList chosen = dialog.chosenFields();
     for (int column = 0; column < chosen.size(); ++column)
@@ -191,9 +186,10 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const 
     return job;
 }
 
-void Form1::runImport(ImportJob& job, const QString& fileName)
+// Runs the job with its progress window: false when nothing came of it (a fault, a refusal, a
+// failure, Cancel), each said in its message.
+bool Form1::runImportPass(ImportJob& job, const QString& fileName, ImportSummary& summary)
 {
-    ImportSummary summary;
     for (;;) {
         JobProgress progress;
         try {
@@ -207,7 +203,7 @@ void Form1::runImport(ImportJob& job, const QString& fileName)
                                              QStringLiteral("%1 cannot be imported:\r\n%2\r\n\r\nNothing of it has "
                                                             "been stored.")
                                                  .arg(fileName, error.text())));
-                return;
+                return false;
             }
             const QMessageBox::StandardButton answer = m_services.message(
                 this, MessageRequest::Question(
@@ -215,21 +211,51 @@ void Form1::runImport(ImportJob& job, const QString& fileName)
                                          "Import the contacts that can be read, leaving out the faulty ones?")
                               .arg(fileName, error.text())));
             if (answer != QMessageBox::Yes)
-                return;
+                return false;
             job.setGoodRecordsOnly(true);
         } catch (const DataError& error) {
             m_services.message(this, MessageRequest::Refusal(QStringLiteral("The import of %1 failed:\r\n%2\r\n\r\n"
                                                                             "Nothing of it has been stored.")
                                                                  .arg(fileName, error.description())));
-            return;
+            return false;
         }
     }
     if (summary.cancelled) {
         m_services.message(
             this, MessageRequest::Information(
                       QStringLiteral("The import was cancelled. Nothing of %1 has been stored.").arg(fileName)));
-        return;
+        return false;
     }
+    return true;
+}
+
+void Form1::runImport(ImportJob& job, const QString& fileName)
+{
+    // A vCard file is read through once before anything is stored: its faults are told, and how many
+    // of its contacts Telvarin has already, before the user is asked whether those go in too.
+    if (job.kind() == ImportJob::VCard) {
+        ImportSummary trial;
+        job.setDryRun(true);
+        job.setImportDuplicates(false);
+        const bool read = runImportPass(job, fileName, trial);
+        job.setDryRun(false);
+        if (!read)
+            return;
+        if (trial.skippedDuplicates > 0) {
+            MessageRequest question = MessageRequest::Question(
+                QString::number(trial.skippedDuplicates) + QStringLiteral(" of the ") +
+                QString::number(trial.skippedDuplicates + trial.imported) + QStringLiteral(" contact(s) of ") +
+                fileName +
+                QStringLiteral(" are already in Telvarin (the same first and last name and the same e-mail address "
+                               "or a phone number, or every field the same); they are skipped.\r\n\r\nImport "
+                               "duplicates too?"));
+            question.title = QStringLiteral("Import");
+            job.setImportDuplicates(m_services.message(this, question) == QMessageBox::Yes);
+        }
+    }
+    ImportSummary summary;
+    if (!runImportPass(job, fileName, summary))
+        return;
 
     showImportedContacts();
 

@@ -79,7 +79,9 @@ inline QString forServer(const QString& sql)
              << "qryRep2A"
              << "qryRep2B"
              << "qryRep3A"
-             << "qryRep3B";
+             << "qryRep3B"
+             << "ContactUIDs"
+             << "UID";
         list.removeDuplicates();
         return list;
     }();

@@ -2,6 +2,7 @@
 // (export everything, import into an empty database, compare field by field with plain SQL).
 
 #include "data/DataTestSupport.h"
+#include "data/PostgresBackend.h"
 #include "formats/ContactExporter.h"
 #include "formats/ContactFields.h"
 #include "formats/ContactImporter.h"
@@ -13,6 +14,8 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -126,6 +129,7 @@ private slots:
     void roundTrip();
     void oneContact();
     void cancelAndFailureKeepTheOldFile();
+    void uidsStayWithTheirContacts();
 };
 
 void TestContactExport::folding_data()
@@ -314,6 +318,61 @@ void TestContactExport::cancelAndFailureKeepTheOldFile()
     QCOMPARE(lastTotal, 605);
     QCOMPARE(readFile(path).count("\r\n"), 606);  // the header and the rows; breaks inside quotes are bare LF
     QCOMPARE(folderListing(db.folder()), before);
+}
+
+// Every exported card has the contact's UID, the same on every export; importing keeps it; an
+// export imported into an empty database gives back every contact as it was, a company's too.
+void TestContactExport::uidsStayWithTheirContacts()
+{
+    TempDatabase source;
+    source.exec(QStringLiteral("INSERT INTO Contacts (CompanyName) VALUES ('Acme Ltd ')"));
+    source.exec(
+        QStringLiteral("INSERT INTO Contacts (FirstName, LastName, EmailName) VALUES ('Ann', 'Lee', "
+                       "'ann@x.test'), ('Ann', 'Lee', 'ann@x.test')"));
+    const QString first = source.folder() + QStringLiteral("/first.vcf");
+    const QString second = source.folder() + QStringLiteral("/second.vcf");
+    const QString one = source.folder() + QStringLiteral("/one.vcf");
+    {
+        ConnectionPtr connection = source.open();
+        ContactExporter exporter(*connection);
+        exporter.exportTo(first, ContactExporter::Format::VCard);
+        exporter.exportTo(second, ContactExporter::Format::VCard);
+        exporter.exportTo(one, ContactExporter::Format::VCard, 2);
+    }
+    static const QRegularExpression uidLine(QStringLiteral("\r\nUID:([0-9a-f-]{36})\r\n"));
+    QStringList uids;
+    for (auto it = uidLine.globalMatch(QString::fromUtf8(readFile(first))); it.hasNext();)
+        uids.append(it.next().captured(1));
+    QCOMPARE(uids.size(), 3);
+    QCOMPARE(QSet<QString>(uids.cbegin(), uids.cend()).size(), 3);
+    QCOMPARE(readFile(second), readFile(first));
+    QVERIFY(readFile(one).contains(("\r\nUID:" + uids[1] + "\r\n").toUtf8()));
+
+    TempDatabase target;
+    {
+        ConnectionPtr connection = target.open();
+        ContactImporter importer(*connection);
+        const ImportSummary summary = importer.importVCards(readFile(first));
+        QCOMPARE(summary.imported, 3);
+        QCOMPARE(summary.skippedDuplicates, 0);
+        QVERIFY(summary.warnings.isEmpty());
+    }
+    QCOMPARE(target.rows(QStringLiteral("SELECT coalesce(c.FirstName, '-'), coalesce(c.LastName, '-'), "
+                                        "coalesce(c.CompanyName, '-'), u.UID FROM Contacts c JOIN ContactUIDs u ON "
+                                        "u.ContactID = c.ContactID ORDER BY c.ContactID")),
+             (QList<QVariantList>{
+                 {"-", "-", "Acme Ltd ", uids[0]}, {"Ann", "Lee", "-", uids[1]}, {"Ann", "Lee", "-", uids[2]}}));
+
+    // A contact deleted takes its UID along; a database that never had the table gets it when opened.
+    source.exec(QStringLiteral("DELETE FROM Contacts WHERE ContactID = 1"));
+    QCOMPARE(source.scalar(QStringLiteral("SELECT count(*) FROM ContactUIDs")).toInt(), 2);
+    target.exec(QStringLiteral("DROP TABLE ContactUIDs"));
+    PostgresBackend::closeIdle();  // a session kept from before would not open the database anew
+    ConnectionPtr reopened = target.open();
+    QCOMPARE(target.scalar(QStringLiteral("SELECT count(*) FROM ContactUIDs")).toInt(), 0);
+    ContactExporter exporter(*reopened);
+    exporter.exportTo(second, ContactExporter::Format::VCard);
+    QCOMPARE(target.scalar(QStringLiteral("SELECT count(*) FROM ContactUIDs")).toInt(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestContactExport)

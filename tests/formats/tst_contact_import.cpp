@@ -295,7 +295,8 @@ void TestContactImport::warningsAndNotes()
     QVERIFY(summary.warnings[2].text.contains(QLatin1String("left out")));
     QVERIFY(summary.warnings[1].describe().startsWith(QLatin1String("Line 3: ")));
     QVERIFY(summary.notes.join(u' ').contains(QLatin1String("Windows-1252")));
-    QCOMPARE(db.rows(QStringLiteral("SELECT FirstName, coalesce(CAST(Birthdate AS TEXT), '-') FROM Contacts ORDER BY ContactID")),
+    QCOMPARE(db.rows(QStringLiteral(
+                 "SELECT FirstName, coalesce(CAST(Birthdate AS TEXT), '-') FROM Contacts ORDER BY ContactID")),
              (QList<QVariantList>{{"A", "-"}, {"C", "-"}, {"E", "1980-02-03"}}));
 }
 
@@ -339,14 +340,15 @@ void TestContactImport::wholeContactDuplicates_data()
     QTest::addColumn<int>("stored");
     QTest::addColumn<int>("skipped");
 
-    const QByteArray annInLeeds = "BEGIN:VCARD\r\nN:Lee;Ann\r\nADR:;;;Leeds;;;\r\nCATEGORIES:customers\r\n"
-                                  "BDAY:1970-01-02\r\nEND:VCARD\r\n";
+    const QByteArray annInLeeds =
+        "BEGIN:VCARD\r\nN:Lee;Ann\r\nADR:;;;Leeds;;;\r\nCATEGORIES:customers\r\n"
+        "BDAY:1970-01-02\r\nEND:VCARD\r\n";
     QTest::newRow("same card again, no e-mail or phone") << annInLeeds << 0 << 1;
     QTest::newRow("other city") << QByteArray(annInLeeds).replace("Leeds", "York") << 1 << 0;
     QTest::newRow("other type") << QByteArray(annInLeeds).replace("customers", "Suppliers") << 1 << 0;
     QTest::newRow("other birthday") << QByteArray(annInLeeds).replace("1970", "1971") << 1 << 0;
-    QTest::newRow("twice in one file, both new") << QByteArray(annInLeeds).replace("Leeds", "York").repeated(2) << 2
-                                                 << 0;
+    QTest::newRow("twice in one file, both new")
+        << QByteArray(annInLeeds).replace("Leeds", "York").repeated(2) << 2 << 0;
     QTest::newRow("table of names, city not imported") << QByteArray("First Name,Last Name\nann,LEE \n") << 0 << 1;
     QTest::newRow("table of names and cities") << QByteArray("First Name,Last Name,City\nAnn,Lee,York\n") << 1 << 0;
 }
@@ -358,8 +360,9 @@ void TestContactImport::wholeContactDuplicates()
     QFETCH(int, skipped);
     TempDatabase db;
     db.exec(QStringLiteral("INSERT INTO \"Contact Types\" (ContactType) VALUES ('Customers')"));
-    db.exec(QStringLiteral("INSERT INTO Contacts (FirstName, LastName, City, ContactTypeID, Birthdate) VALUES "
-                           "('Ann', 'Lee', 'Leeds', 1, '1970-01-02')"));
+    db.exec(
+        QStringLiteral("INSERT INTO Contacts (FirstName, LastName, City, ContactTypeID, Birthdate) VALUES "
+                       "('Ann', 'Lee', 'Leeds', 1, '1970-01-02')"));
     ConnectionPtr connection = db.open();
     ContactImporter importer(*connection);
     ImportSummary summary;
@@ -403,7 +406,8 @@ void TestContactImport::vCardSummary()
     QCOMPARE(summary.warnings[0].line, 5);  // the line of the value itself
     QVERIFY(summary.warnings[1].text.contains(QLatin1String("PHOTO")));
     QCOMPARE(summary.warnings[2].line, 13);
-    QVERIFY(summary.notes.join(u' ').contains(QLatin1String("2 value(s) without a field of their own were put in Notes")));
+    QVERIFY(
+        summary.notes.join(u' ').contains(QLatin1String("2 value(s) without a field of their own were put in Notes")));
     QVERIFY(summary.notes.join(u' ').contains(QLatin1String("1 value(s) Telvarin has no place for")));
     QCOMPARE(db.rows(QStringLiteral("SELECT coalesce(MobilePhone, '-'), coalesce(SpouseName, '-'), coalesce(EmailName, "
                                     "'-'), Notes FROM Contacts ORDER BY LastName")),

@@ -76,13 +76,13 @@ void TestCsvMapping::reading_data()
         << QByteArray("A,B\r1,2\r3,4") << "," << QStringList{"A", "B"} << "2:1|2 / 3:3|4";
     QTest::newRow("spreadsheet separator hint")
         << QByteArray("sep=;\nA;B\n1;2\n") << ";" << QStringList{"A", "B"} << "3:1|2";
-    QTest::newRow("CR CR LF, lines counted as the file's")
-        << QByteArray("A,B\r\r\n1,\"x\r\r\ny\"\r\r\n\r\r\n3,4\r\r\n") << "," << QStringList{"A", "B"}
-        << "2:1|x\r\ny / 5:3|4";
-    QTest::newRow("UTF-16 without its mark") << QByteArray("A\0,\0B\0\n\0"
-                                                           "1\0,\0"
-                                                           "2\0",
-                                                           14)
+    QTest::newRow("CR CR LF, lines counted as the file's") << QByteArray("A,B\r\r\n1,\"x\r\r\ny\"\r\r\n\r\r\n3,4\r\r\n")
+                                                           << "," << QStringList{"A", "B"} << "2:1|x\r\ny / 5:3|4";
+    QTest::newRow("UTF-16 without its mark") << QByteArray(
+                                                    "A\0,\0B\0\n\0"
+                                                    "1\0,\0"
+                                                    "2\0",
+                                                    14)
                                              << "," << QStringList{"A", "B"} << "2:1|2";
     QTest::newRow("UTF-16 from a spreadsheet") << QByteArray(
                                                       "\xFF\xFE"
@@ -115,10 +115,11 @@ void TestCsvMapping::brokenFiles_data()
     QTest::newRow("quote never closed") << QByteArray("A,B\n1,2\n3,\"open\n4,5\n") << 3 << "no closing quote";
     QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 17) << 3 << "binary";
     QTest::newRow("empty") << QByteArray("\xEF\xBB\xBF\r\n") << 0 << "empty";
-    QTest::newRow("a NUL in UTF-16") << QByteArray("\xFF\xFE"
-                                                 "A\0\n\0x\0\n\0y\0\0\0\n\0",
-                                                 16)
-                                      << 3 << "NUL";
+    QTest::newRow("a NUL in UTF-16") << QByteArray(
+                                            "\xFF\xFE"
+                                            "A\0\n\0x\0\n\0y\0\0\0\n\0",
+                                            16)
+                                     << 3 << "NUL";
     QTest::newRow("a NUL past the first kilobytes")
         << QByteArray("A,B\n") + QByteArray("1,2\n").repeated(5000) + QByteArray("3,\0\n", 5) << 5002 << "binary";
     QTest::newRow("columns beyond reason") << QByteArray(",").repeated(100000) + "\n1\n" << 1 << "more than 1000";
@@ -247,6 +248,101 @@ void TestCsvMapping::guess_data()
         << DefaultCaptions << QStringList{"EmailName", "PostalCode", "Dear", "", "", "SpousesInterests"};
     QTest::newRow("one column per field") << QStringList{"Phone", "Work Phone", "Email", "E-mail"} << QStringList()
                                           << QStringList{"", "WorkPhone", "EmailName", ""};
+    // A mail program's whole export: Import must be possible as guessed, so no field gets two
+    // columns (the street lines of the business address join as Address's lines).
+    QTest::newRow("a mail program's 92 columns") << QStringList{"Title",
+                                                                "First Name",
+                                                                "Middle Name",
+                                                                "Last Name",
+                                                                "Suffix",
+                                                                "Company",
+                                                                "Department",
+                                                                "Job Title",
+                                                                "Business Street",
+                                                                "Business Street 2",
+                                                                "Business Street 3",
+                                                                "Business City",
+                                                                "Business State",
+                                                                "Business Postal Code",
+                                                                "Business Country/Region",
+                                                                "Home Street",
+                                                                "Home Street 2",
+                                                                "Home Street 3",
+                                                                "Home City",
+                                                                "Home State",
+                                                                "Home Postal Code",
+                                                                "Home Country/Region",
+                                                                "Other Street",
+                                                                "Other Street 2",
+                                                                "Other Street 3",
+                                                                "Other City",
+                                                                "Other State",
+                                                                "Other Postal Code",
+                                                                "Other Country/Region",
+                                                                "Assistant's Phone",
+                                                                "Business Fax",
+                                                                "Business Phone",
+                                                                "Business Phone 2",
+                                                                "Callback",
+                                                                "Car Phone",
+                                                                "Company Main Phone",
+                                                                "Home Fax",
+                                                                "Home Phone",
+                                                                "Home Phone 2",
+                                                                "ISDN",
+                                                                "Mobile Phone",
+                                                                "Other Fax",
+                                                                "Other Phone",
+                                                                "Pager",
+                                                                "Primary Phone",
+                                                                "Radio Phone",
+                                                                "TTY/TDD Phone",
+                                                                "Telex",
+                                                                "Account",
+                                                                "Anniversary",
+                                                                "Assistant's Name",
+                                                                "Billing Information",
+                                                                "Birthday",
+                                                                "Business Address PO Box",
+                                                                "Categories",
+                                                                "Children",
+                                                                "Directory Server",
+                                                                "E-mail Address",
+                                                                "E-mail Type",
+                                                                "E-mail Display Name",
+                                                                "E-mail 2 Address",
+                                                                "E-mail 2 Type",
+                                                                "E-mail 2 Display Name",
+                                                                "E-mail 3 Address",
+                                                                "E-mail 3 Type",
+                                                                "E-mail 3 Display Name",
+                                                                "Gender",
+                                                                "Government ID Number",
+                                                                "Hobby",
+                                                                "Home Address PO Box",
+                                                                "Initials",
+                                                                "Internet Free Busy",
+                                                                "Keywords",
+                                                                "Language",
+                                                                "Location",
+                                                                "Manager's Name",
+                                                                "Mileage",
+                                                                "Notes",
+                                                                "Office Location",
+                                                                "Organizational ID Number",
+                                                                "Other Address PO Box",
+                                                                "Priority",
+                                                                "Private",
+                                                                "Profession",
+                                                                "Referred By",
+                                                                "Sensitivity",
+                                                                "Spouse",
+                                                                "User 1",
+                                                                "User 2",
+                                                                "User 3",
+                                                                "User 4",
+                                                                "Web Page"}
+                                                 << DefaultCaptions << QStringList();
 }
 
 void TestCsvMapping::guess()
@@ -255,7 +351,17 @@ void TestCsvMapping::guess()
     QFETCH(QStringList, captions);
     QFETCH(QStringList, expected);
     const FieldMapping mapping = FieldMapping::guess(columns, captions);
-    QCOMPARE(mapping.fields(), expected);
+    if (!expected.isEmpty()) {
+        QCOMPARE(mapping.fields(), expected);
+        return;
+    }
+    QHash<QString, QStringList> columnsOf;
+    for (int column = 0; column < columns.size(); ++column)
+        if (!mapping.field(column).isEmpty() && !ContactFields::isMultiLine(mapping.field(column)))
+            columnsOf[mapping.field(column)].append(columns[column]);
+    for (auto it = columnsOf.cbegin(); it != columnsOf.cend(); ++it)
+        QVERIFY2(it->size() == 1, qPrintable(it.key() + QStringLiteral(": ") + it->join(QStringLiteral(", "))));
+    QCOMPARE(columnsOf.size(), 18);
 }
 
 void TestCsvMapping::records_data()
@@ -293,9 +399,23 @@ void TestCsvMapping::records_data()
     QTest::newRow("categories give their first")
         << QStringList{"ContactType"} << QStringList{"Categories"} << QVariantList{"Business;Friends"}
         << QStringList{"ContactType=Business"} << QList<int>{};
-    QTest::newRow("system groups are passed over")
-        << QStringList{"ContactType"} << QStringList{"Group Membership"} << QVariantList{"* myContacts ::: Friends"}
-        << QStringList{"ContactType=myContacts"} << QList<int>{};
+    QTest::newRow("system groups are passed over: the last real group")
+        << QStringList{"ContactType"} << QStringList{"Group Membership"}
+        << QVariantList{"* myContacts ::: Friends ::: Golf ::: * starred"} << QStringList{"ContactType=Golf"}
+        << QList<int>{};
+    QTest::newRow("phones by the type beside them, the rest to Notes")
+        << QStringList{"", "PhoneByType", "", "PhoneByType", "", "PhoneByType", "WorkPhone"}
+        << QStringList{"Phone 1 - Type",
+                       "Phone 1 - Value",
+                       "Phone 2 - Type",
+                       "Phone 2 - Value",
+                       "Phone 3 - Type",
+                       "Phone 3 - Value",
+                       "Work"}
+        << QVariantList{"Home Fax", "1 ::: 2", "Other", "3", "Mobile", "4", "5"}
+        << QStringList{"FaxNumber=1", "HomePhone=3", "MobilePhone=4",
+                       "Notes=Also in the imported row:\nPhone (Home Fax): 2", "WorkPhone=5"}
+        << QList<int>{7};
     QTest::newRow("Telvarin's type column is kept whole")
         << QStringList{"ContactType"} << QStringList{"ContactType"} << QVariantList{"Suppliers; overseas"}
         << QStringList{"ContactType=Suppliers; overseas"} << QList<int>{};
@@ -312,8 +432,11 @@ void TestCsvMapping::records()
     QFETCH(QStringList, expected);
     QFETCH(QList<int>, warnedLines);
     FieldMapping mapping(names);
-    for (int i = 0; i < fields.size(); ++i)
+    for (int i = 0; i < fields.size(); ++i) {
         mapping.setField(i, fields[i]);
+        if (fields[i] == ContactFields::PhoneByType)
+            mapping.setTypeColumn(i, i - 1);
+    }
     ImportWarnings warnings;
     const ContactRecord record = mapping.record(row, 7, warnings);
     QStringList actual;

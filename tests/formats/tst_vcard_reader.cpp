@@ -273,15 +273,15 @@ void TestVCardReader::mapping_data()
         << QStringList{"LastName=Ende", "FirstName=Eva", "Notes=last words"};
     QTest::newRow("untyped phones fill work, then home, then mobile")
         << crlf("BEGIN:VCARD\nN:A;B\nTEL:1\nTEL;VOICE:2\nTEL;PREF:3\nTEL:4\nTEL;PAGER:5\nEND:VCARD\n")
-        << QStringList{"LastName=A",    "FirstName=B",   "WorkPhone=1",
-                       "HomePhone=2",   "MobilePhone=3", "Notes=Also in the imported card:\nPhone: 4\nPager: 5"};
+        << QStringList{"LastName=A",  "FirstName=B",   "WorkPhone=1",
+                       "HomePhone=2", "MobilePhone=3", "Notes=Also in the imported card:\nPhone: 4\nPager: 5"};
     QTest::newRow("upper and lower case, any address")
         << crlf(
                "begin:vcard\nversion:3.0\nn:doe;jane\nadr;type=work:;;;;;;\nadr;type=postal:PO "
                "9;;;Town;;;\ncategories:\\,odd\\, name,b\n"
                "end:vcard\n")
-        << QStringList{"LastName=doe", "FirstName=jane", "Address=PO 9", "City=Town", "ContactType=,odd, name",
-                       "Notes=Also in the imported card:\nCategory: b"};
+        << QStringList{"LastName=doe", "FirstName=jane",         "Address=PO 9",
+                       "City=Town",    "ContactType=,odd, name", "Notes=Also in the imported card:\nCategory: b"};
     QTest::newRow("Telvarin's own card keeps phones as written")
         << crlf(
                "BEGIN:VCARD\nVERSION:3.0\nPRODID:-//Quillmere//Telvarin//EN\nN:X;Y;;;\nTEL;TYPE=WORK,VOICE:555 x9\n"
@@ -402,13 +402,14 @@ void TestVCardReader::lineEnds_data()
     QTest::addColumn<QList<int>>("lines");
     QTest::addColumn<QStringList>("values");
 
-    QTest::newRow("CR CR LF with a fold") << QByteArray("BEGIN:VCARD\r\r\nN:Lee;Ann\r\r\nNOTE:first\r\r\n  second\r\r\n"
-                                                      "TEL:1\r\r\nEND:VCARD\r\r\n")
-                                          << QList<int>{1, 2, 3, 5, 6}
-                                          << QStringList{"VCARD", "Lee;Ann", "first second", "1", "VCARD"};
+    QTest::newRow("CR CR LF with a fold")
+        << QByteArray(
+               "BEGIN:VCARD\r\r\nN:Lee;Ann\r\r\nNOTE:first\r\r\n  second\r\r\n"
+               "TEL:1\r\r\nEND:VCARD\r\r\n")
+        << QList<int>{1, 2, 3, 5, 6} << QStringList{"VCARD", "Lee;Ann", "first second", "1", "VCARD"};
     QTest::newRow("every line end in one file")
-        << QByteArray("BEGIN:VCARD\nN:A;B\rNOTE:x\r\n y\r\r\nTEL:2\r\rEND:VCARD\n")
-        << QList<int>{1, 2, 3, 5, 7} << QStringList{"VCARD", "A;B", "xy", "2", "VCARD"};
+        << QByteArray("BEGIN:VCARD\nN:A;B\rNOTE:x\r\n y\r\r\nTEL:2\r\rEND:VCARD\n") << QList<int>{1, 2, 3, 5, 7}
+        << QStringList{"VCARD", "A;B", "xy", "2", "VCARD"};
     QTest::newRow("quoted-printable over CR CR LF")
         << QByteArray("BEGIN:VCARD\r\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\r\nb\r\r\nEND:VCARD\r\r\n")
         << QList<int>{1, 2, 4} << QStringList{"VCARD", "ab", "VCARD"};
@@ -439,8 +440,9 @@ void TestVCardReader::encodings_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<QString>("names");  // LastName of each card, joined by |
 
-    const QString text = QStringLiteral("BEGIN:VCARD\r\nN:M\u00fcller;J\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:\u674e;\u96f7\r\n"
-                                        "END:VCARD\r\n");
+    const QString text = QStringLiteral(
+        "BEGIN:VCARD\r\nN:M\u00fcller;J\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:\u674e;\u96f7\r\n"
+        "END:VCARD\r\n");
     QStringEncoder le(QStringEncoder::Utf16LE);
     QStringEncoder be(QStringEncoder::Utf16BE);
     const QByteArray utf16le = le.encode(text);
@@ -475,11 +477,9 @@ void TestVCardReader::hostileValues_data()
     QTest::addColumn<QString>("notes");
 
     QTest::newRow("enormous birthday year") << crlf("BEGIN:VCARD\nN:A;B\nBDAY:99999999999999999999-01-01\nEND:VCARD\n")
-                                            << 0
-                                            << "Also in the imported card:\nBirthday: 99999999999999999999-01-01";
-    QTest::newRow("enormous birthday month")
-        << crlf("BEGIN:VCARD\nN:A;B\nBDAY:2000-4294967297-01\nEND:VCARD\n") << 0
-        << "Also in the imported card:\nBirthday: 2000-4294967297-01";
+                                            << 0 << "Also in the imported card:\nBirthday: 99999999999999999999-01-01";
+    QTest::newRow("enormous birthday month") << crlf("BEGIN:VCARD\nN:A;B\nBDAY:2000-4294967297-01\nEND:VCARD\n") << 0
+                                             << "Also in the imported card:\nBirthday: 2000-4294967297-01";
     QTest::newRow("NUL by quoted-printable")
         << crlf("BEGIN:VCARD\nN:A;B\nNOTE;ENCODING=QUOTED-PRINTABLE:a=00b\nEND:VCARD\n") << 3 << "";
     QTest::newRow("NUL in UTF-16") << QByteArray("\xFF\xFE") + QByteArray("N\0:\0a\0\0\0\r\0\n\0", 14) << 1 << "";
@@ -519,23 +519,31 @@ void TestVCardReader::valuesWithoutAFieldGoToNotes_data()
         << crlf("BEGIN:VCARD\nN:A;B\nTEL:111\nTEL;TYPE=WORK:333\nTEL;TYPE=CELL:555\nEND:VCARD\n")
         << QStringList{"LastName=A", "FirstName=B", "WorkPhone=333", "MobilePhone=555", "HomePhone=111"} << 0;
     QTest::newRow("second mobile and home, work fax beats home fax")
-        << crlf("BEGIN:VCARD\nN:A;B\nTEL;TYPE=HOME,FAX:1\nTEL;TYPE=CELL:2\nTEL;TYPE=CELL:3\nTEL;TYPE=HOME:4\n"
-                "TEL;TYPE=HOME:5\nTEL;TYPE=WORK,FAX:6\nEND:VCARD\n")
-        << QStringList{"LastName=A",    "FirstName=B", "FaxNumber=6",
-                       "MobilePhone=2", "HomePhone=4", "Notes=Also in the imported card:\nHome fax: 1\nMobile: 3\n"
-                                                       "Home phone: 5"}
+        << crlf(
+               "BEGIN:VCARD\nN:A;B\nTEL;TYPE=HOME,FAX:1\nTEL;TYPE=CELL:2\nTEL;TYPE=CELL:3\nTEL;TYPE=HOME:4\n"
+               "TEL;TYPE=HOME:5\nTEL;TYPE=WORK,FAX:6\nEND:VCARD\n")
+        << QStringList{"LastName=A",
+                       "FirstName=B",
+                       "FaxNumber=6",
+                       "MobilePhone=2",
+                       "HomePhone=4",
+                       "Notes=Also in the imported card:\nHome fax: 1\nMobile: 3\n"
+                       "Home phone: 5"}
         << 3;
     QTest::newRow("second title and company, trailing blanks, post code")
-        << crlf("BEGIN:VCARD\nN:Lee ;Ann  \nTITLE:Buyer\nTITLE:Chair\nORG:Acme\nORG:Other Co\n"
-                "ADR:;;1 Road;Town;; 12345;\nEND:VCARD\n")
-        << QStringList{"LastName=Lee",       "FirstName=Ann",    "Title=Buyer",        "CompanyName=Acme",
-                       "Address=1 Road",     "City=Town",        "PostalCode=12345",
-                       "Notes=Also in the imported card:\nTitle: Chair\nCompany: Other Co"}
+        << crlf(
+               "BEGIN:VCARD\nN:Lee ;Ann  \nTITLE:Buyer\nTITLE:Chair\nORG:Acme\nORG:Other Co\n"
+               "ADR:;;1 Road;Town;; 12345;\nEND:VCARD\n")
+        << QStringList{"LastName=Lee",     "FirstName=Ann",
+                       "Title=Buyer",      "CompanyName=Acme",
+                       "Address=1 Road",   "City=Town",
+                       "PostalCode=12345", "Notes=Also in the imported card:\nTitle: Chair\nCompany: Other Co"}
         << 2;
     QTest::newRow("spouse, however it is written")
-        << crlf("BEGIN:VCARD\nN:A;B\nX-MS-SPOUSE:Pat\nX-SPOUSE:Sam\nRELATED;TYPE=spouse:Kim\n"
-                "item1.X-ABRELATEDNAMES:Lou\nitem1.X-ABLabel:_$!<Spouse>!$_\nitem2.X-ABRELATEDNAMES:Max\n"
-                "item2.X-ABLabel:_$!<Friend>!$_\nRELATED;TYPE=child:Ada\nEND:VCARD\n")
+        << crlf(
+               "BEGIN:VCARD\nN:A;B\nX-MS-SPOUSE:Pat\nX-SPOUSE:Sam\nRELATED;TYPE=spouse:Kim\n"
+               "item1.X-ABRELATEDNAMES:Lou\nitem1.X-ABLabel:_$!<Spouse>!$_\nitem2.X-ABRELATEDNAMES:Max\n"
+               "item2.X-ABLabel:_$!<Friend>!$_\nRELATED;TYPE=child:Ada\nEND:VCARD\n")
         << QStringList{"LastName=A", "FirstName=B", "SpouseName=Pat", "ChildrenNames=Ada",
                        "Notes=Also in the imported card:\nSpouse: Sam\nSpouse: Kim\nSpouse: Lou\nFriend: Max"}
         << 4;
@@ -544,11 +552,13 @@ void TestVCardReader::valuesWithoutAFieldGoToNotes_data()
         << QStringList{"LastName=Acme Support", "CompanyName=Acme Ltd"} << 0;
     QTest::newRow("organisation only, no FN")
         << crlf("BEGIN:VCARD\nVERSION:4.0\nN:;;;;\nORG:Acme Ltd;Sales\nEND:VCARD\n")
-        << QStringList{"LastName=Acme Ltd", "CompanyName=Acme Ltd", "Notes=Also in the imported card:\nDepartment: Sales"}
+        << QStringList{"LastName=Acme Ltd", "CompanyName=Acme Ltd",
+                       "Notes=Also in the imported card:\nDepartment: Sales"}
         << 1;
     QTest::newRow("Telvarin's own company card comes back as written")
-        << crlf("BEGIN:VCARD\nVERSION:3.0\nPRODID:-//Quillmere//Telvarin//EN\nN:;;;;\nFN:Acme Ltd \n"
-                "ORG:Acme Ltd \nEND:VCARD\n")
+        << crlf(
+               "BEGIN:VCARD\nVERSION:3.0\nPRODID:-//Quillmere//Telvarin//EN\nN:;;;;\nFN:Acme Ltd \n"
+               "ORG:Acme Ltd \nEND:VCARD\n")
         << QStringList{"CompanyName=Acme Ltd "} << 0;
     QTest::newRow("picture left out, birthday without a year in Notes")
         << crlf("BEGIN:VCARD\nN:A;B\nPHOTO;ENCODING=b;TYPE=JPEG:AAAA\n BBBB\nBDAY:--03-14\nNOTE:hi\nEND:VCARD\n")

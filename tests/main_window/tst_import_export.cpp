@@ -72,6 +72,9 @@ private slots:
     void brokenFile();
     void fileOfNoKnownKind();
     void twoColumnsIntoOneFieldAreRefused();
+    void vCardFilesAsked_data();
+    void vCardFilesAsked();
+    void webAddressBookThroughTheMappingWindow();
     void exportWritesTheFile_data();
     void exportWritesTheFile();
     void failedExportIsReported();
@@ -194,7 +197,10 @@ void TestImportExport::duplicates()
     const MessageRequest& last = w.env.shown().last();
     QVERIFY2(last.text.contains(summary), qPrintable(last.text));
     if (vCard) {
+        // Asked once the file was read, with what it found.
+        QVERIFY(w.env.shown().first().text.startsWith("1 of the 2 contact(s) of cards.vcf are already in Telvarin"));
         QVERIFY(w.env.shown().first().text.endsWith("Import duplicates too?"));
+        QCOMPARE(w.env.shown().first().title, QString("Import"));
         QCOMPARE(w.env.scalar("SELECT count(*) FROM [Contact Types] WHERE ContactType = 'Golf'").toInt(), 1);
         QVERIFY(w.form->dcbContactType->findText("Golf") >= 0);
     }
@@ -272,16 +278,15 @@ void TestImportExport::brokenFile()
     QVERIFY(w.load());
     const QString path = w.env.folder() + "/" + file;
     writeFile(path, data);
-    if (file.endsWith(".vcf"))
-        w.env.answer(QMessageBox::No);  // duplicates too?
-    else
+    if (!file.endsWith(".vcf"))
         acceptMapping(w);
     w.env.answer(QMessageBox::StandardButton(answer));
     w.env.chooseFile(path);
     w.find<QAction>("mnuImport")->trigger();
 
+    // A vCard file is read before any question: the offer comes first, and no duplicate is there.
     const QList<MessageRequest>& shown = w.env.shown();
-    const int offer = file.endsWith(".vcf") ? 1 : 0;
+    const int offer = 0;
     QVERIFY(shown.size() > offer);
     QCOMPARE(shown.at(offer).icon, QMessageBox::Question);
     QVERIFY2(shown.at(offer).text.contains(faultLine + ": "), qPrintable(shown.at(offer).text));
@@ -334,6 +339,104 @@ void TestImportExport::twoColumnsIntoOneFieldAreRefused()
     // Into a database that was empty: the list and the form show the first contact.
     QCOMPARE(listedFirstNames(w), QStringList{"Bea"});
     QCOMPARE(w.form->FullName1->text(), QString("Bea Two"));
+}
+
+// Questions come only where they mean something: none for a file that never was a vCard (it is
+// refused), none about duplicates where nothing is there; a file's name is never read as a
+// placeholder of the summary.
+void TestImportExport::vCardFilesAsked_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("contactThere");
+    QTest::addColumn<QStringList>("shown");  // the start of each message shown, in order
+    QTest::addColumn<int>("stored");
+
+    const QByteArray bea = card("Bea", "Two", "bea@example.org");
+    QTest::newRow("into an empty database")
+        << "cards.vcf" << bea << false << QStringList{"Imported from cards.vcf: 1 contact(s)."} << 1;
+    QTest::newRow("nothing of the file there")
+        << "cards.vcf" << bea << true << QStringList{"Imported from cards.vcf: 1 contact(s)."} << 1;
+    QTest::newRow("percent signs in the name")
+        << "pct%1and%2.vcf" << bea << false
+        << QStringList{"Imported from pct%1and%2.vcf: 1 contact(s).\r\nSkipped as already in Telvarin: 0.\r\n"
+                       "Warnings: 0."}
+        << 1;
+    QTest::newRow("a picture named .vcf") << "photo.vcf" << QByteArray("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01", 12) << true
+                                          << QStringList{"photo.vcf cannot be imported:\r\nLine 1: "} << 0;
+    QTest::newRow("a web page renamed .vcf") << "page.vcf" << QByteArray("<!DOCTYPE html>\n<html><body>\n") << true
+                                             << QStringList{"page.vcf cannot be imported:\r\nLine 1: "} << 0;
+    QTest::newRow("UTF-16 with nothing in it")
+        << "wide.vcf" << QByteArray("\xFF\xFE\r\0\n\0", 6) << true << QStringList{"wide.vcf cannot be imported:"} << 0;
+}
+
+void TestImportExport::vCardFilesAsked()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, data);
+    QFETCH(bool, contactThere);
+    QFETCH(QStringList, shown);
+    QFETCH(int, stored);
+    MainWindow w;
+    if (contactThere)
+        w.addContact("Al", "One");
+    QVERIFY(w.load());
+    const QString path = w.env.folder() + "/" + file;
+    writeFile(path, data);
+    w.env.chooseFile(path);
+    w.find<QAction>("mnuImport")->trigger();
+    const QStringList texts = w.env.shownTexts();
+    QCOMPARE(texts.size(), shown.size());
+    for (int i = 0; i < shown.size(); ++i)
+        QVERIFY2(texts[i].startsWith(shown[i]), qPrintable(texts[i]));
+    QCOMPARE(contacts(w), stored + (contactThere ? 1 : 0));
+}
+
+// A web address book's export: a value beside each column, every column in the list, phones by the
+// type beside them, the first address, the last real group, and the columns left out named.
+void TestImportExport::webAddressBookThroughTheMappingWindow()
+{
+    MainWindow w;
+    QVERIFY(w.load());
+    const QString path = w.env.folder() + "/contacts.csv";
+    writeFile(path,
+              "Name,Given Name,Family Name,Group Membership,E-mail 1 - Type,E-mail 1 - Value,E-mail 2 - Type,"
+              "E-mail 2 - Value,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,Phone 3 - Type,"
+              "Phone 3 - Value,Address 1 - Type,Address 1 - Street,Address 1 - City,Address 1 - Region,"
+              "Address 1 - Postal Code,Address 1 - Country\r\n"
+              "Ann Lee,Ann,Lee,* myContacts ::: Customers,* Work,ann@x.test,Home,ann@home.test,Mobile,0170 1,Work,"
+              "030 2,Mobile,0170 3,Work,1 Road,Berlin,BE,10115,Germany\r\n");
+    w.env.chooseFile(path);
+    QStringList guessed;
+    QString sample;
+    int rows = 0;
+    acceptMapping(w, [&](ColumnMappingDialog& mapping) {
+        rows = int(mapping.cboField.size());
+        for (QComboBox* combo : mapping.cboField)
+            guessed << combo->currentData().toString();
+        sample = mapping.lblSample.at(9)->toolTip();
+        QCOMPARE(mapping.lblSample.at(9)->accessibleDescription(), QString("Sample value of column 10"));
+        QVERIFY(mapping.lblProblem->text().isEmpty());
+    });
+    w.find<QAction>("mnuImport")->trigger();
+
+    QCOMPARE(rows, 20);
+    QCOMPARE(sample, QString("0170 1"));
+    QCOMPARE(guessed,
+             (QStringList{"",     "FirstName",       "LastName",   "ContactType", "", "EmailName",   "", "",
+                          "",     "PhoneByType",     "",           "PhoneByType", "", "PhoneByType", "", "Address",
+                          "City", "StateOrProvince", "PostalCode", "Country"}));
+    QCOMPARE(w.env
+                 .scalar("SELECT MobilePhone || '|' || WorkPhone || '|' || coalesce(HomePhone, '-') || '|' || City || "
+                         "'|' || PostalCode || '|' || t.ContactType || '|' || Notes FROM Contacts c JOIN [Contact "
+                         "Types] t ON t.ContactTypeID = c.ContactTypeID")
+                 .toString(),
+             QString("0170 1|030 2|-|Berlin|10115|Customers|Also in the imported row:\nPhone (Mobile): 0170 3"));
+    const MessageRequest& summary = w.env.shown().last();
+    QVERIFY2(summary.text.contains("Warnings: 1.") &&
+                 summary.text.contains("Columns not imported: Name, E-mail 1 - Type, E-mail 2 - Type, E-mail 2 - "
+                                       "Value, Address 1 - Type."),
+             qPrintable(summary.text));
 }
 
 void TestImportExport::exportWritesTheFile_data()
