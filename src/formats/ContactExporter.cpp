@@ -34,7 +34,8 @@ const QStringList kExtraColumns = {QStringLiteral("WorkExtension"),
 
 QString csvField(const QString& value)
 {
-    const QString text = CsvSource::protectFormula(value);
+    // A NUL an older import let in would make the file no text for any reader.
+    QString text = CsvSource::protectFormula(value.contains(QChar(0)) ? QString(value).remove(QChar(0)) : value);
     const bool quote = text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r') ||
                        text.contains(u';') || text.contains(u'\t') ||
                        (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));

@@ -230,6 +230,7 @@ constexpr qsizetype kLookahead = 16;
 VCardLineReader::VCardLineReader(const QByteArray& data) : m_buffer(data)
 {
     startEncoding(m_buffer);
+    m_binary = looksBinary(m_buffer);
     if (m_utf16) {
         const QString text = m_utf16->decode(QByteArrayView(m_buffer).sliced(m_position));
         m_buffer = text.toUtf8();
@@ -259,6 +260,17 @@ void VCardLineReader::startEncoding(QByteArrayView start)
     }
 }
 
+// A NUL in the first kilobytes of a file that neither is UTF-16 nor begins as a vCard: a picture,
+// an archive, no text at all. (A card further on with a NUL is a fault of that card alone.)
+bool VCardLineReader::looksBinary(QByteArrayView start) const
+{
+    if (m_utf16)
+        return false;
+    const QByteArrayView head = start.first(qMin<qsizetype>(start.size(), 4096));
+    const QByteArrayView text = head.sliced(qMin<qsizetype>(m_position, head.size())).trimmed();
+    return head.contains('\0') && !(text.size() >= 11 && qstrnicmp(text.data(), 11, "BEGIN:VCARD", 11) == 0);
+}
+
 qint64 VCardLineReader::position() const
 {
     // UTF-16 is read as UTF-8 of other lengths: the file's own bytes read so far tell how far it is.
@@ -285,6 +297,7 @@ void VCardLineReader::readMore()
     m_read += chunk.size();
     if (first) {
         startEncoding(chunk);
+        m_binary = looksBinary(chunk);
         if (!m_utf16) {
             m_buffer = std::move(chunk);
             return;
@@ -300,6 +313,15 @@ void VCardLineReader::readMore()
 
 bool VCardLineReader::physicalLine(QByteArrayView& text)
 {
+    if (m_binary) {
+        // Nothing more of it is read: the whole file is refused at its first line.
+        m_binary = false;
+        m_atEnd = true;
+        m_buffer.clear();
+        m_position = 0;
+        throw FormatError(1, QStringLiteral("the file holds binary data; it is not a vCard file."),
+                          FormatError::Scope::File);
+    }
     qsizetype searched = 0;  // of the rest of the buffer: no line break there
     for (;;) {
         const char* base = m_buffer.constData();
@@ -339,8 +361,34 @@ bool VCardLineReader::physicalLine(QByteArrayView& text)
             return true;
         }
         searched = stop - (base + m_position);
+        if (searched > kMaxLineBytes && !m_atEnd)
+            passOverLongLine();
         readMore();
     }
+}
+
+// A line no vCard has (a file of zeros, a stray dump): its rest is read past without being kept,
+// and the line is a fault of its own.
+void VCardLineReader::passOverLongLine()
+{
+    const int line = m_lineNumber + 1;
+    for (;;) {
+        m_dropped += m_buffer.size();
+        m_buffer.clear();
+        m_position = 0;
+        readMore();
+        const qsizetype lf = m_buffer.indexOf('\n');
+        const qsizetype cr = m_buffer.indexOf('\r');
+        const qsizetype end = lf < 0 ? cr : cr < 0 ? lf : qMin(lf, cr);
+        if (end >= 0) {
+            m_position = end;  // the line break then ends an empty rest, counted as this line
+            break;
+        }
+        if (m_atEnd)
+            break;
+    }
+    throw FormatError(
+        line, QStringLiteral("this line is longer than %1 MB; no vCard holds such a line.").arg(kMaxLineBytes >> 20));
 }
 
 void VCardLineReader::reportProgress()

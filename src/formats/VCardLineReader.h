@@ -49,6 +49,8 @@ private:
     // until the next call.
     bool physicalLine(QByteArrayView& text);
     void readMore();
+    void passOverLongLine();
+    bool looksBinary(QByteArrayView start) const;
     bool startsWithBlank() const;
     bool nextIsEndOfCard() const;
     void reportProgress();
@@ -59,7 +61,8 @@ private:
     qint64 m_dropped = 0;      // bytes of the file before m_buffer
     qint64 m_read = 0;         // bytes read from the device
     qint64 m_size = 0;
-    bool m_atEnd = true;  // nothing more than m_buffer holds
+    bool m_atEnd = true;    // nothing more than m_buffer holds
+    bool m_binary = false;  // the first kilobytes are no text: refused before more is read
     std::optional<QStringDecoder> m_utf16;
     int m_lineNumber = 0;
     int m_linesSinceReport = 0;

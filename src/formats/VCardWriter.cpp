@@ -35,6 +35,8 @@ void appendEscaped(QByteArray& line, QStringView value)
             case '\n':
                 line.append("\\n", 2);
                 break;
+            case '\0':
+                break;  // a NUL an older import let in: no reader takes a card with one
             default:
                 line.append(*p);
         }

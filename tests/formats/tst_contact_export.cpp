@@ -140,6 +140,7 @@ void TestContactExport::folding_data()
     QTest::newRow("two-byte letters") << QString(100, QChar(0x00e9));
     QTest::newRow("three-byte letters") << QString(70, QChar(0x6f22));
     QTest::newRow("four-byte characters") << QStringLiteral("x😀").repeated(40);
+    QTest::newRow("a NUL stored by an older import") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
     QTest::newRow("escapes near the fold") << QStringLiteral("a,b;c\\d\ne").repeated(30);
 }
 
@@ -168,7 +169,7 @@ void TestContactExport::folding()
     VCardLineReader reader(out);
     VCardLine line;
     QVERIFY(reader.next(line));
-    QCOMPARE(line.text(), value);
+    QCOMPARE(line.text(), QString(value).remove(QChar(0)));  // a NUL no reader takes is left out
 }
 
 void TestContactExport::csvFields_data()
@@ -196,6 +197,7 @@ void TestContactExport::csvFields_data()
     QTest::newRow("a phone number with blanks") << "+44 20 7946 0000" << "+44 20 7946 0000";
     QTest::newRow("a phone number with brackets and dots") << "-(0)20.7946/0000" << "-(0)20.7946/0000";
     QTest::newRow("a sign alone") << "-" << "-";
+    QTest::newRow("a NUL stored by an older import") << QStringLiteral("a") + QChar(0) + "b" << "ab";
     // clang-format on
 }
 
@@ -216,7 +218,7 @@ void TestContactExport::csvFields()
     QVariantList row;
     int line = 0;
     QVERIFY(source.next(row, line));
-    QCOMPARE(row.first().toString(), value);
+    QCOMPARE(row.first().toString(), QString(value).remove(QChar(0)));
 }
 
 void TestContactExport::roundTrip_data()

@@ -344,7 +344,8 @@ void TestVCardReader::brokenFiles_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("words");
 
-    QTest::newRow("a picture named .vcf") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 17) << 1 << "no colon";
+    QTest::newRow("a picture named .vcf") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 17) << 1 << "binary";
+    QTest::newRow("a file of zeros") << QByteArray(300000, '\0') << 1 << "binary";
     QTest::newRow("binary after a good start")
         << QByteArray("BEGIN:VCARD\r\nFN:x\r\nNOTE:\0\0\r\nEND:VCARD\r\n", 37) << 3 << "binary";
     QTest::newRow("cut short") << crlf("BEGIN:VCARD\nFN:a\nEND:VCARD\nBEGIN:VCARD\nFN:b\nTEL:5") << 4 << "no END:VCARD";
