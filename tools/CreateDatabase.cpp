@@ -10,6 +10,7 @@
 #include "data/DataError.h"
 #include "data/Schema.h"
 #include "data/ServerSchema.h"
+#include "formats/JetReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -33,6 +34,16 @@ int usage()
 int createOnServer(const QString& server, const QString& copyFrom, bool demo)
 {
     const QString where = QUrl(server).toDisplayString(QUrl::RemovePassword);
+    if (!copyFrom.isEmpty() && JetReader::IsJetFile(copyFrom)) {
+        // The earlier version's database is converted first; only a Telvarin file is copied up.
+        std::fprintf(stderr,
+                     "telvarin-createdb: %s is a database of an earlier version (a Jet or ACE file), which "
+                     "--copy-from cannot read. Convert it first, then copy the result up:\n"
+                     "  telvarin-createdb --from %s Contacts.mdb\n"
+                     "  telvarin-createdb --server '%s' --copy-from Contacts.mdb\n",
+                     qPrintable(copyFrom), qPrintable(copyFrom), qPrintable(where));
+        return 1;
+    }
     try {
         // Demo data or the everyday contact types are made in a file of their own first, then copied
         // up like any local database: the server starts as a new file would.

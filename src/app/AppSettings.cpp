@@ -33,4 +33,13 @@ QString DatabaseServer()
     return DatabaseLocation::ServerSetting();
 }
 
+int DatabaseSetting(const QString& key, int defaultValue)
+{
+    QSettings settings(QString::fromLatin1(Organisation), QString::fromLatin1(Application));
+    settings.beginGroup(QStringLiteral("Database"));
+    bool ok = false;
+    const int value = settings.value(key).toString().trimmed().toInt(&ok);
+    return ok && value > 0 ? value : defaultValue;
+}
+
 }  // namespace AppSettings

@@ -1,5 +1,6 @@
 #include "ErrorTrap.h"
 
+#include "ServerWatch.h"
 #include "data/DataError.h"
 
 #include <exception>
@@ -13,10 +14,16 @@ ErrorTrap::ErrorTrap(Services& services, QWidget* parent, QString location)
 bool ErrorTrap::operator()(int step, const std::function<void()>& statement)
 {
     QString description;
+    m_lastError = 0;
     try {
         statement();
         return true;
     } catch (const DataError& error) {
+        m_lastError = error.number();
+        if (error.number() == DataErrors::ServerUnreachable) {
+            ServerWatch::instance().lost(error.description());
+            return false;
+        }
         description = error.description();
     } catch (const std::exception& error) {
         description = QString::fromLocal8Bit(error.what());

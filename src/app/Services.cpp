@@ -24,6 +24,9 @@ Services Services::real()
             box.setDefaultButton(request.defaultButton);
         if (!request.details.isEmpty())
             box.setDetailedText(request.details);
+        for (auto it = request.buttonTexts.cbegin(); it != request.buttonTexts.cend(); ++it)
+            if (QAbstractButton* button = box.button(it.key()))
+                button->setText(it.value());
         box.setAccessibleName(request.title);
         box.setAccessibleDescription(request.text);
         box.exec();

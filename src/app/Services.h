@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,9 @@ struct MessageRequest {
     QString title;
     QString text;
     QString details{};  // a long list (the warnings of an import) shown on demand, scrollable
+    // Captions that replace the standard ones of some buttons ("Keep mine" on Yes); the answer is
+    // still the standard button.
+    QMap<QMessageBox::StandardButton, QString> buttonTexts{};
 
     // The program's three kinds of message: a Yes/No question, a refusal and a confirmation.
     static MessageRequest Question(const QString& text, QMessageBox::StandardButton defaultButton = QMessageBox::No)

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
+#include "ServerWatch.h"
 #include "data/DataError.h"
 
 #include <QMessageBox>
@@ -36,6 +37,12 @@ bool TelvarinApplication::notify(QObject* receiver, QEvent* event)
         int number = 0;
         QString description;
         CurrentFailure(&number, &description);
+        if (number == DataErrors::ServerUnreachable) {
+            // The server went away under a step: the step stored nothing, the windows keep what
+            // they show, and the program waits for the server rather than ending.
+            ServerWatch::instance().lost(description);
+            return false;
+        }
         ReportRuntimeError(number, description);
         // The handler was cut short and nothing it left behind can be trusted; what was stored
         // is in the database already.

@@ -26,6 +26,7 @@ public:
     virtual ~Backend() = default;
 
     virtual QSqlDatabase& database() = 0;
+    virtual bool isOpen() { return database().isOpen(); }
     virtual void close() = 0;
     // The program's Jet SQL in this store's dialect.
     virtual QString translate(const QString& jetSql) = 0;
@@ -38,6 +39,10 @@ public:
     virtual int execute(const QString& sql, const QVariantList& binds = {}) = 0;
     // Inserts one row; the key the store gave it. `columns` quoted, one ? per column in `binds`.
     virtual qint64 insertRow(const QString& table, const QStringList& columns, const QVariantList& binds) = 0;
+    // A key for a row about to be inserted into `table`, given out once: an insert that names it can be
+    // sent again after a lost answer and found rather than stored twice. Nothing when the store gives
+    // keys only as it inserts (the file, on one machine, never loses an answer).
+    virtual std::optional<qint64> reserveKey(const QString& /*table*/) { return std::nullopt; }
     // The table's name as the store spells it, when `name` is a table (not a view) of the database.
     virtual std::optional<QString> realTable(const QString& name) = 0;
     // What names a row of `table` in a statement: SQLite's rowid, the key column on a server.
@@ -57,7 +62,7 @@ public:
         return std::nullopt;
     }
     // A Jet SQL statement through Qt's own query object, for callers that want one.
-    QSqlQuery execQuery(const QString& jetSql, const QVariantList& binds);
+    virtual QSqlQuery execQuery(const QString& jetSql, const QVariantList& binds);
 
 protected:
     // Closes the store's own connection of Qt's and forgets its name (nothing when the name is empty).

@@ -209,7 +209,7 @@ void Connection::close()
 
 int Connection::state() const
 {
-    return m_backend && m_backend->database().isOpen() ? adStateOpen : adStateClosed;
+    return m_backend && m_backend->isOpen() ? adStateOpen : adStateClosed;
 }
 
 bool Connection::isServer() const
@@ -217,9 +217,16 @@ bool Connection::isServer() const
     return isServerAddress(m_path);
 }
 
+QString Connection::storeDescription() const
+{
+    if (const auto* server = dynamic_cast<const PostgresBackend*>(m_backend.get()))
+        return server->effectiveAddress();
+    return m_path;
+}
+
 Backend& Connection::backend() const
 {
-    if (!m_backend || !m_backend->database().isOpen())
+    if (!m_backend || !m_backend->isOpen())
         throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
     return *m_backend;
 }

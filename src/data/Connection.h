@@ -35,6 +35,8 @@ public:
     bool isShape() const { return m_shape; }         // opened with PROVIDER=MSDataShape
     QString databasePath() const { return m_path; }  // the file, or the server's address
     bool isServer() const;
+    // Where the data lives, in words: the file's path, or the server's effective host, port and database.
+    QString storeDescription() const;
 
     // Runs Jet SQL (translated for the store) with bound values; throws DataError on failure.
     QSqlQuery execute(const QString& jetSql, const QVariantList& binds = {});

@@ -42,4 +42,5 @@ constexpr int AlreadyExists = 3204;      // a database file that is to be create
 constexpr int LoginRefused = 3029;       // the server refused the user name or password
 constexpr int PasswordNeeded = 3028;     // the server asks for a password nobody gave
 constexpr int ServerUnreachable = 3151;  // the database server cannot be reached
+constexpr int NoReadPermission = 3112;   // the user may not read the table
 }  // namespace DataErrors

@@ -15,9 +15,16 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <set>
+#include <sys/socket.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,6 +97,136 @@ QString& sessionPassword()
 {
     static QString password;
     return password;
+}
+
+std::atomic<int> connectLimit{10};
+std::atomic<int> statementLimit{30};
+
+// One thread for every bounded call of the process: each call names its socket and its deadline; a
+// deadline passed shuts the socket down, which ends the call blocked on it at once.
+class Watchdog {
+public:
+    // Never destroyed, its thread never joined: the process may end (or fork) at any moment.
+    static Watchdog& instance()
+    {
+        static auto* watchdog = new Watchdog;
+        return *watchdog;
+    }
+    quint64 arm(int socket, std::chrono::steady_clock::time_point deadline)
+    {
+        const std::lock_guard guard(m_lock);
+        if (!m_started) {
+            std::thread([this] { watch(); }).detach();
+            m_started = true;
+        }
+        const quint64 id = ++m_serial;
+        m_entries.push_back({id, socket, deadline});
+        m_wake.notify_one();
+        return id;
+    }
+    // After this no shutdown for the entry can come: the socket may be reused.
+    void disarm(quint64 id)
+    {
+        const std::lock_guard guard(m_lock);
+        m_fired.erase(id);
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.id == id; }),
+                        m_entries.end());
+    }
+    bool fired(quint64 id)
+    {
+        const std::lock_guard guard(m_lock);
+        return m_fired.count(id) > 0;
+    }
+private:
+    struct Entry {
+        quint64 id;
+        int socket;
+        std::chrono::steady_clock::time_point deadline;
+    };
+    void watch()
+    {
+        std::unique_lock lock(m_lock);
+        for (;;) {
+            if (m_entries.empty()) {
+                m_wake.wait(lock);
+                continue;
+            }
+            const auto first = std::min_element(m_entries.begin(), m_entries.end(),
+                                                [](const Entry& a, const Entry& b) { return a.deadline < b.deadline; });
+            if (std::chrono::steady_clock::now() >= first->deadline) {
+                ::shutdown(first->socket, SHUT_RDWR);
+                m_fired.insert(first->id);
+                m_entries.erase(first);
+                continue;
+            }
+            m_wake.wait_until(lock, first->deadline);
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<Entry> m_entries;
+    std::set<quint64> m_fired;
+    quint64 m_serial = 0;
+    bool m_started = false;
+};
+
+// libpq's connection options (PostgreSQL 15 and 16). Anything else in an address is refused: a name
+// the driver passes on unchecked could carry a second option in it.
+bool isConnectionOption(const QString& key)
+{
+    static const QSet<QString> names = {
+        QStringLiteral("host"),
+        QStringLiteral("hostaddr"),
+        QStringLiteral("port"),
+        QStringLiteral("dbname"),
+        QStringLiteral("user"),
+        QStringLiteral("password"),
+        QStringLiteral("passfile"),
+        QStringLiteral("require_auth"),
+        QStringLiteral("channel_binding"),
+        QStringLiteral("connect_timeout"),
+        QStringLiteral("client_encoding"),
+        QStringLiteral("options"),
+        QStringLiteral("application_name"),
+        QStringLiteral("fallback_application_name"),
+        QStringLiteral("keepalives"),
+        QStringLiteral("keepalives_idle"),
+        QStringLiteral("keepalives_interval"),
+        QStringLiteral("keepalives_count"),
+        QStringLiteral("tcp_user_timeout"),
+        QStringLiteral("replication"),
+        QStringLiteral("gssencmode"),
+        QStringLiteral("sslmode"),
+        QStringLiteral("requiressl"),
+        QStringLiteral("sslcompression"),
+        QStringLiteral("sslcert"),
+        QStringLiteral("sslkey"),
+        QStringLiteral("sslcertmode"),
+        QStringLiteral("sslpassword"),
+        QStringLiteral("sslrootcert"),
+        QStringLiteral("sslcrl"),
+        QStringLiteral("sslcrldir"),
+        QStringLiteral("sslsni"),
+        QStringLiteral("requirepeer"),
+        QStringLiteral("ssl_min_protocol_version"),
+        QStringLiteral("ssl_max_protocol_version"),
+        QStringLiteral("krbsrvname"),
+        QStringLiteral("gsslib"),
+        QStringLiteral("service"),
+        QStringLiteral("target_session_attrs"),
+        QStringLiteral("load_balance_hosts"),
+    };
+    return names.contains(key);
+}
+
+// A value as one item of libpq's "key=value key=value" text: quoted, so that nothing in it can start
+// another item.
+QString conninfoValue(const QString& value)
+{
+    QString escaped = value;
+    escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'"));
+    return u'\'' + escaped + u'\'';
 }
 
 // Type numbers of the catalog's built-in types.
@@ -293,6 +430,58 @@ QString PostgresBackend::processTag()
     return QStringLiteral("telvarin-%1").arg(QCoreApplication::applicationPid());
 }
 
+void PostgresBackend::setWaits(int connectSeconds, int statementSeconds)
+{
+    // libpq takes less than two seconds as two.
+    connectLimit = std::max(2, connectSeconds);
+    statementLimit = std::max(1, statementSeconds);
+}
+
+int PostgresBackend::connectSeconds()
+{
+    return connectLimit;
+}
+
+int PostgresBackend::statementSeconds()
+{
+    return statementLimit;
+}
+
+PostgresBackend::Watch::Watch(pg_conn* conn, int milliseconds)
+{
+    const int socket = conn ? PQsocket(conn) : -1;
+    if (socket >= 0)
+        m_id = Watchdog::instance().arm(socket,
+                                        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
+}
+
+PostgresBackend::Watch::~Watch()
+{
+    if (m_id)
+        Watchdog::instance().disarm(m_id);
+}
+
+bool PostgresBackend::Watch::fired() const
+{
+    return m_id && Watchdog::instance().fired(m_id);
+}
+
+DataError PostgresBackend::silentServer(const QString& where)
+{
+    return DataError(DataErrors::ServerUnreachable,
+                     QStringLiteral("The database server (%1) did not answer within %2 seconds. It may be "
+                                    "overloaded or stopped; nothing was changed by the step that waited.")
+                         .arg(where)
+                         .arg(statementSeconds() + 5));
+}
+
+QString PostgresBackend::Address::describe() const
+{
+    const QString on = host.isEmpty() ? QStringLiteral("the local server") : host;
+    return QStringLiteral("database \"%1\" on %2 port %3")
+        .arg(database.isEmpty() ? user : database, on, port > 0 ? QString::number(port) : QStringLiteral("5432"));
+}
+
 PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
 {
     const QUrl url(uri, QUrl::StrictMode);
@@ -308,34 +497,70 @@ PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
     address.user = url.userName();
     address.password = url.password();
     QStringList options;
+    QSet<QString> given;
+    const auto badOption = [](const QString& text) {
+        return DataError(DataErrors::BadConnectionText, QStringLiteral("The server address cannot be used: %1").arg(text));
+    };
     for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        if (!isConnectionOption(key))
+            throw badOption(QStringLiteral("'%1' is no connection option of PostgreSQL.").arg(key));
+        if (given.contains(key))
+            throw badOption(QStringLiteral("the option '%1' is given twice.").arg(key));
+        given.insert(key);
+        for (const QChar c : value)
+            if (c.category() == QChar::Other_Control)
+                throw badOption(QStringLiteral("the option '%1' holds a control character.").arg(key));
         // libpq's own names; host and port may stand here too (a socket folder has no URI host).
-        if (key == u"host")
+        if (key == u"host") {
             address.host = value;
-        else if (key == u"port")
-            address.port = value.toInt();
-        else if (key == u"dbname")
+        } else if (key == u"port") {
+            bool ok = false;
+            address.port = value.toInt(&ok);
+            if (!ok || address.port < 1 || address.port > 65535 || value.trimmed() != value)
+                throw badOption(QStringLiteral("the port '%1' is no port number.").arg(value));
+        } else if (key == u"dbname") {
             address.database = value;
-        else if (key == u"user")
+        } else if (key == u"user") {
             address.user = value;
-        else if (key == u"password")
+        } else if (key == u"password") {
             address.password = value;
-        else if (value.contains(u';'))  // the driver splits its options there
-            throw DataError(
-                DataErrors::BadConnectionText,
-                QStringLiteral("The server address option '%1' holds a semicolon, which cannot be passed on.")
-                    .arg(key));
-        else if (value.contains(u' ') || value.contains(u'\'') || value.contains(u'\\'))
-            options.append(key + QStringLiteral("='") +
-                           QString(value).replace(u'\\', QLatin1String("\\\\")).replace(u'\'', QLatin1String("\\'")) +
-                           u'\'');
-        else
-            options.append(key + u'=' + value);
+        } else if (value.contains(u';')) {  // the driver splits its options there
+            throw badOption(QStringLiteral("the option '%1' holds a semicolon, which cannot be passed on.").arg(key));
+        } else {
+            options.append(key + u'=' + conninfoValue(value));
+        }
     }
-    if (!options.join(u' ').contains(QLatin1String("application_name=")))
-        options.append(QStringLiteral("application_name=") + processTag());
+    // Bounded waits unless the address chose its own: a login, and a server gone quiet (keepalives).
+    const std::pair<const char*, QString> defaults[] = {
+        {"application_name", processTag()},
+        {"connect_timeout", QString::number(connectSeconds())},
+        {"keepalives", QStringLiteral("1")},
+        {"keepalives_idle", QStringLiteral("15")},
+        {"keepalives_interval", QStringLiteral("5")},
+        {"keepalives_count", QStringLiteral("3")},
+        {"tcp_user_timeout", QString::number(connectSeconds() * 1000 + 20000)},
+    };
+    for (const auto& [key, value] : defaults)
+        if (!given.contains(QLatin1String(key)))
+            options.append(QLatin1String(key) + u'=' + conninfoValue(value));
     address.options = options.join(u';');
     return address;
+}
+
+QString PostgresBackend::effectiveAddress() const
+{
+    if (m_conn && PQstatus(m_conn) == CONNECTION_OK) {
+        Address address;
+        address.host = QString::fromUtf8(PQhost(m_conn));
+        address.port = QByteArray(PQport(m_conn)).toInt();
+        address.database = QString::fromUtf8(PQdb(m_conn));
+        return address.describe();
+    }
+    try {
+        return parseAddress(m_uri).describe();
+    } catch (const DataError&) {
+        return QUrl(m_uri).toDisplayString(QUrl::RemovePassword);
+    }
 }
 
 void PostgresBackend::openDatabase(QSqlDatabase& db, const QString& uri)
@@ -354,18 +579,46 @@ void PostgresBackend::openDatabase(QSqlDatabase& db, const QString& uri)
     if (db.open())
         return;
     const QString text = db.lastError().databaseText().trimmed();
-    const QString where = QUrl(uri).toDisplayString(QUrl::RemovePassword);
+    const QString where = address.describe();
     if (text.contains(QLatin1String("no password supplied")))
-        throw DataError(DataErrors::PasswordNeeded, QStringLiteral("The server '%1' asks for a password.").arg(where));
+        throw DataError(DataErrors::PasswordNeeded, QStringLiteral("The server of the %1 asks for a password.").arg(where));
     if (text.contains(QLatin1String("authentication failed")) || text.contains(QLatin1String("pg_hba.conf")) ||
         (text.contains(QLatin1String("role \"")) && text.contains(QLatin1String("does not exist"))))
         throw DataError(DataErrors::LoginRefused,
-                        QStringLiteral("The server '%1' refused the login: %2").arg(where, text));
+                        QStringLiteral("The server of the %1 refused the login: %2").arg(where, text));
     if (text.contains(QLatin1String("database \"")) && text.contains(QLatin1String("does not exist")))
         throw DataError(DataErrors::FileNotFound,
-                        QStringLiteral("The server '%1' has no such database: %2").arg(where, text));
+                        QStringLiteral("The server has no %1: %2").arg(where, text));
+    if (text.contains(QLatin1String("timeout expired")))
+        throw DataError(DataErrors::ServerUnreachable,
+                        QStringLiteral("The database server of the %1 did not answer within %2 seconds: it accepts "
+                                       "connections but does not answer them.")
+                            .arg(where)
+                            .arg(connectSeconds()));
     throw DataError(DataErrors::ServerUnreachable,
-                    QStringLiteral("The database server '%1' cannot be reached: %2").arg(where, text));
+                    QStringLiteral("The database server of the %1 cannot be reached: %2").arg(where, text));
+}
+
+bool PostgresBackend::serverAnswers(const QString& uri)
+{
+    Address address;
+    try {
+        address = parseAddress(uri);
+    } catch (const DataError&) {
+        return false;
+    }
+    QStringList items;
+    if (!address.host.isEmpty())
+        items << QStringLiteral("host=") + conninfoValue(address.host);
+    if (address.port > 0)
+        items << QStringLiteral("port=") + QString::number(address.port);
+    if (!address.database.isEmpty())
+        items << QStringLiteral("dbname=") + conninfoValue(address.database);
+    if (!address.user.isEmpty())
+        items << QStringLiteral("user=") + conninfoValue(address.user);
+    if (!address.options.isEmpty())
+        items << address.options.split(u';');
+    return PQping(items.join(u' ').toUtf8().constData()) == PQPING_OK;
 }
 
 bool PostgresBackend::isSessionAlive(const QSqlDatabase& db)
@@ -444,7 +697,7 @@ bool PostgresBackend::reuseIdle()
         m_names = std::move(connection.names);
         m_relationOf = std::move(connection.relationOf);
         m_relations = std::move(connection.relations);
-        m_reused = true;
+        m_open = true;
         return true;
     }
     return false;
@@ -456,15 +709,16 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
         return;
     try {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        m_open = true;
         logIn(uri);
         readCatalog();
         // Every table the program opens at start-up.
         for (const char* table : {"Contacts", "Calls", "Contact Types"})
             if (!realTable(QString::fromLatin1(table)))
                 throw DataError(DataErrors::NotADatabase,
-                                QStringLiteral("The database of '%1' is not a Telvarin database (it has no %2 table). "
+                                QStringLiteral("The %1 is not a Telvarin database (it has no %2 table). "
                                                "Create it with telvarin-createdb --server.")
-                                    .arg(QUrl(uri).toDisplayString(QUrl::RemovePassword), QLatin1String(table)));
+                                    .arg(effectiveAddress(), QLatin1String(table)));
         ensureContactUids();
     } catch (...) {
         close();
@@ -480,6 +734,7 @@ PostgresBackend::~PostgresBackend()
 
 void PostgresBackend::close()
 {
+    m_open = false;
     if (m_cursorsUsable) {
         // Cursors of unfinished reads go with the connection, not with the session that is kept.
         if (m_conn && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
@@ -532,7 +787,8 @@ void PostgresBackend::setUpSession()
     // statement wait as long as the file's busy timeout, then fail as locked.
     execute(
         QStringLiteral("SET DateStyle = ISO, YMD; SET IntervalStyle = iso_8601; SET lock_timeout = 3000; "
-                       "SET extra_float_digits = 1; SET client_min_messages = warning"));
+                       "SET extra_float_digits = 1; SET client_min_messages = warning; SET statement_timeout = %1")
+            .arg(statementSeconds() * 1000));
     // "Today" and "this week" in the report views are the program's, as in the file.
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     static const QRegularExpression zoneName(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
@@ -570,10 +826,64 @@ QString PostgresBackend::translate(const QString& jetSql)
     return JetSql::toPostgres(jetSql, m_names, m_icu);
 }
 
+void PostgresBackend::dropSession()
+{
+    if (m_cursorsUsable) {
+        *m_cursorsUsable = false;
+        m_cursorsUsable.reset();
+    }
+    if (m_conn)
+        ownSessions().remove(PQbackendPID(m_conn));
+    m_conn = nullptr;
+    if (m_db.isOpen())
+        m_db.close();
+}
+
+DataError PostgresBackend::lostError(const QString& detail) const
+{
+    return DataError(DataErrors::ServerUnreachable,
+                     QStringLiteral("The connection to the database server (%1) was lost: %2")
+                         .arg(effectiveAddress(), detail.trimmed()));
+}
+
+void PostgresBackend::reconnect()
+{
+    dropSession();
+    // A restart takes the server a moment or two: the tries are spaced over about two seconds, and
+    // end early when one waited for a silent server (its wait is bounded by the login's limit).
+    const int pauses[] = {0, 500, 1500};
+    QString reason;
+    for (const int pause : pauses) {
+        if (pause > 0)
+            QThread::msleep(pause);
+        QElapsedTimer took;
+        took.start();
+        try {
+            logIn(m_uri);
+            return;
+        } catch (const DataError& error) {
+            dropSession();
+            if (error.number() != DataErrors::ServerUnreachable)
+                throw;
+            reason = error.description();
+            if (took.elapsed() > 2000)
+                break;
+        }
+    }
+    throw lostError(reason);
+}
+
 PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
 {
-    if (!m_conn || !m_db.isOpen())
+    if (!m_open)
         throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+    // The rows of a cursor stay with the session that declared it: a new session cannot go on with them.
+    const bool ofCursor = sql.startsWith(QLatin1String("FETCH ")) || sql.startsWith(QLatin1String("CLOSE "));
+    if (!m_conn) {
+        if (ofCursor)
+            throw lostError(QStringLiteral("the rows being read are gone with it."));
+        reconnect();
+    }
     const QByteArray text = numberedPlaceholders(sql).toUtf8();
     std::vector<QByteArray> values(size_t(binds.size()));
     std::vector<const char*> pointers(size_t(binds.size()));
@@ -582,30 +892,69 @@ PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
         values[size_t(i)] = parameterText(binds[i], &isNull);
         pointers[size_t(i)] = isNull ? nullptr : values[size_t(i)].constData();
     }
+    bool timedOut = false;
     const auto send = [&] {
-        return binds.isEmpty() ? PQexec(m_conn, text.constData())
-                               : PQexecParams(m_conn, text.constData(), int(binds.size()), nullptr, pointers.data(),
-                                              nullptr, nullptr, 0);
+        const Watch watch(m_conn);
+        PGresult* sent = binds.isEmpty() ? PQexec(m_conn, text.constData())
+                                         : PQexecParams(m_conn, text.constData(), int(binds.size()), nullptr,
+                                                        pointers.data(), nullptr, nullptr, 0);
+        timedOut = watch.fired();
+        return sent;
     };
+    const bool outsideTransaction = PQtransactionStatus(m_conn) == PQTRANS_IDLE;
     PGresult* result = send();
     ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && m_reused && PQstatus(m_conn) != CONNECTION_OK) {
-        // A kept connection the server ended before its first statement here: log in again, once.
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && (timedOut || PQstatus(m_conn) != CONNECTION_OK)) {
+        // The session is gone (a restart, an administrator, a network) or the server stopped answering.
+        const QString detail = QString::fromUtf8(PQerrorMessage(m_conn));
         PQclear(result);
-        m_reused = false;
-        ownSessions().remove(PQbackendPID(m_conn));
-        m_db.close();
-        m_conn = nullptr;
-        logIn(m_uri);
+        const QString where = effectiveAddress();
+        dropSession();
+        if (timedOut)
+            throw silentServer(where);
+        if (!outsideTransaction)
+            throw lostError(detail + QStringLiteral(" The unfinished work was not stored."));
+        if (ofCursor)
+            throw lostError(QStringLiteral("the rows being read are gone with it."));
+        // A statement outside a transaction is sent once more on a new session. Sent twice, it does no
+        // harm: reads read, a save names the row's old values (or a reserved key) and finds itself.
+        reconnect();
         result = send();
         status = PQresultStatus(result);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK &&
+            (timedOut || PQstatus(m_conn) != CONNECTION_OK)) {
+            const QString again = QString::fromUtf8(PQerrorMessage(m_conn));
+            PQclear(result);
+            dropSession();
+            throw timedOut ? silentServer(where) : lostError(again);
+        }
     }
-    m_reused = false;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
         return result;
     const DataError error = resultError(result, sql, binds);
     PQclear(result);
     throw error;
+}
+
+QSqlQuery PostgresBackend::execQuery(const QString& jetSql, const QVariantList& binds)
+{
+    if (!m_conn) {
+        if (!m_open)
+            throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+        reconnect();
+    }
+    const Watch watch(m_conn);
+    try {
+        return Backend::execQuery(jetSql, binds);
+    } catch (const DataError& error) {
+        if (!watch.fired() && PQstatus(m_conn) == CONNECTION_OK)
+            throw;
+        const QString where = effectiveAddress();
+        dropSession();
+        if (watch.fired())
+            throw silentServer(where);
+        throw lostError(error.description());
+    }
 }
 
 std::unique_ptr<RowCursor> PostgresBackend::query(const QString& sql, const QVariantList& binds)
@@ -663,7 +1012,7 @@ private:
         if (!*m_usable)
             return;  // the connection closed every cursor of its session
         try {
-            m_backend.run(QStringLiteral("CLOSE ") + m_name, {});
+            PQclear(m_backend.run(QStringLiteral("CLOSE ") + m_name, {}));
         } catch (const DataError&) {
         }
     }
@@ -678,9 +1027,10 @@ std::unique_ptr<RowCursor> PostgresBackend::queryInSteps(const QString& sql)
 {
     static std::atomic<int> serial{0};
     const QString name = QStringLiteral("telvarin_steps_%1").arg(++serial);
+    ResultHolder declared(run(QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql), {}));
+    // After the declaration: a new session it may have taken has no cursors of the old one.
     if (!m_cursorsUsable)
         m_cursorsUsable = std::make_shared<bool>(true);
-    ResultHolder declared(run(QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql), {}));
     return std::make_unique<PgBatchCursor>(*this, name);
 }
 
@@ -703,6 +1053,16 @@ qint64 PostgresBackend::insertRow(const QString& table, const QStringList& colum
         QStringLiteral(" RETURNING ") + keyExpression(unquoted);
     ResultHolder result(run(sql, binds));
     return PQntuples(result.get()) > 0 ? std::atoll(PQgetvalue(result.get(), 0, 0)) : 0;
+}
+
+std::optional<qint64> PostgresBackend::reserveKey(const QString& table)
+{
+    const QString key = keyExpression(table);
+    ResultHolder result(run(QStringLiteral("SELECT nextval(pg_get_serial_sequence(?, ?))"),
+                            {JetSql::quoteName(table), key.mid(1, key.size() - 2)}));
+    if (PQntuples(result.get()) == 0 || PQgetisnull(result.get(), 0, 0))
+        return std::nullopt;
+    return std::atoll(PQgetvalue(result.get(), 0, 0));
 }
 
 std::optional<QString> PostgresBackend::realTable(const QString& name)
@@ -757,6 +1117,14 @@ DataError PostgresBackend::resultError(PGresult* result, const QString& sql, con
                            QString::fromUtf8(primary ? primary : PQerrorMessage(m_conn)).trimmed(), sql, binds);
 }
 
+// Whether a statement of the data layer changes rows (rather than reading them).
+bool PostgresBackend::writes(const QString& sql)
+{
+    static const QRegularExpression changing(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|CREATE|ALTER|DROP|TRUNCATE|COPY)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    return changing.match(sql).hasMatch();
+}
+
 DataError PostgresBackend::describeFailure(const QString& state, const QString& message, const QString& sql,
                                            const QVariantList& binds)
 {
@@ -785,9 +1153,19 @@ DataError PostgresBackend::describeFailure(const QString& state, const QString& 
                          QStringLiteral("The row is locked by another user (waited %1 seconds). Try again when the "
                                         "other user has finished.")
                              .arg(3));
+    if (state == u"57014")
+        return DataError(DataErrors::ServerUnreachable,
+                         QStringLiteral("The database server took longer than %1 seconds over a step and stopped it; "
+                                        "nothing of that step was changed. Try again when the server is less busy.")
+                             .arg(statementSeconds()));
     if (state.startsWith(u"22"))
         return DataError(DataErrors::TypeMismatch,
                          QStringLiteral("A value does not fit its column (%1).").arg(message));
+    if (state == u"42501" && !writes(sql))
+        return DataError(DataErrors::NoReadPermission,
+                         QStringLiteral("The database cannot be read: %1. Ask the administrator of the server for "
+                                        "access to Telvarin's tables.")
+                             .arg(message));
     if (state == u"25006" || state == u"42501")
         return DataError(DataErrors::ReadOnly, QStringLiteral("The database cannot be written: %1.").arg(message));
     if (state.startsWith(u"42"))

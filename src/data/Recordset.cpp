@@ -676,15 +676,40 @@ QByteArray Recordset::readBack(qint64 rowid)
 
 void Recordset::insertPending()
 {
+    Backend& backend = m_connection->backend();
     QStringList names;
     QVariantList binds;
     for (auto it = m_pending.values.cbegin(); it != m_pending.values.cend(); ++it) {
         names.append(JetSql::quoteName(m_store->columns[size_t(it.key())].originColumn));
         binds.append(it.value());
     }
-    // A refusal keeps the new row and its values pending.
-    const qint64 rowid = m_connection->backend().insertRow(JetSql::quoteName(m_store->baseTable), names, binds);
-    QByteArray row = readBack(rowid);
+    // A server's key is reserved once for the row: when an earlier try's answer was lost, the row it
+    // stored is found under that key instead of being stored a second time.
+    const bool retried = m_pending.key.has_value();
+    if (!retried)
+        m_pending.key = backend.reserveKey(m_store->baseTable);
+    qint64 rowid = 0;
+    QByteArray row;
+    if (retried)
+        row = storedEarlier(*m_pending.key);
+    if (!row.isEmpty()) {
+        rowid = *m_pending.key;
+    } else {
+        if (m_pending.key) {
+            names.append(backend.keyExpression(m_store->baseTable));
+            binds.append(*m_pending.key);
+        }
+        try {
+            rowid = backend.insertRow(JetSql::quoteName(m_store->baseTable), names, binds);
+            row = readBack(rowid);
+        } catch (const DataError&) {
+            // Sent again on a new session after the answer was lost, the insert meets its own row.
+            row = m_pending.key ? storedEarlier(*m_pending.key) : QByteArray();
+            if (row.isEmpty())
+                throw;  // a refusal keeps the new row and its values pending
+            rowid = *m_pending.key;
+        }
+    }
     if (row.isEmpty()) {
         std::vector<QVariant> values(m_store->columns.size());
         for (auto it = m_pending.values.cbegin(); it != m_pending.values.cend(); ++it)
@@ -694,6 +719,30 @@ void Recordset::insertPending()
     const int index = m_pending.index;
     m_pending = Pending();
     m_store->replace(index, std::move(row));
+}
+
+// The row stored under a reserved key by an earlier try of this insert: it holds the pending values.
+// Empty when there is none (or the store cannot be asked now).
+QByteArray Recordset::storedEarlier(qint64 key)
+{
+    QByteArray row;
+    try {
+        row = readBack(key);
+    } catch (const DataError&) {
+        return QByteArray();
+    }
+    if (row.isEmpty())
+        return row;
+    const QByteArray placeholder = m_store->encodeEmpty();
+    m_store->replace(m_pending.index, row);
+    for (auto it = m_pending.values.cbegin(); it != m_pending.values.cend(); ++it) {
+        const QVariant stored = m_store->storedValue(m_pending.index, it.key());
+        if (stored.isNull() != it.value().isNull() || stored.toString() != it.value().toString()) {
+            m_store->replace(m_pending.index, placeholder);
+            return QByteArray();
+        }
+    }
+    return row;
 }
 
 void Recordset::updatePending()
@@ -717,18 +766,45 @@ void Recordset::updatePending()
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(JetSql::quoteName(m_store->baseTable), assignments.join(QStringLiteral(", ")),
                                  conditions.join(QStringLiteral(" AND ")));
+    m_conflict.clear();
     if (backend.execute(sql, binds) == 0) {
         QByteArray current = readBack(rowid);
         if (current.isEmpty())
             throw DataError(DataErrors::WriteConflict,
                             QStringLiteral("The row was deleted by another user since you read it; your changes are "
                                            "kept but cannot be stored. Cancel them to go on."));
+        std::vector<QVariant> read(m_store->columns.size());
+        for (int column = 0; column < int(read.size()); ++column)
+            read[size_t(column)] = m_store->storedValue(index, column);
         // From now on the row reads as stored: a second update writes the pending values over it.
         m_store->replace(index, std::move(current));
+        const auto forProgram = [this](int column, const QVariant& value) {
+            const ColumnKind kind = m_store->columns[size_t(column)].kind;
+            return value.isNull() || (kind != ColumnKind::Date && kind != ColumnKind::Time)
+                       ? value
+                       : FromStoreText(kind, value.toString());
+        };
+        const auto same = [](const QVariant& a, const QVariant& b) {
+            return a.isNull() == b.isNull() && a.toString() == b.toString();
+        };
+        for (int column = 0; column < int(read.size()); ++column) {
+            const QVariant theirs = m_store->storedValue(index, column);
+            const bool changedHere = m_pending.values.contains(column);
+            const QVariant mine = changedHere ? m_pending.values.value(column) : read[size_t(column)];
+            if (!same(mine, theirs))
+                m_conflict.push_back({m_store->columns[size_t(column)].name, forProgram(column, mine),
+                                      m_store->value(index, column), changedHere});
+        }
+        if (m_conflict.empty()) {
+            // The row holds exactly this change: an earlier try stored it and its answer was lost.
+            m_pending = Pending();
+            emit m_store->notifier.rowChanged(index);
+            return;
+        }
         throw DataError(DataErrors::WriteConflict,
                         QStringLiteral("The row was changed by another user since you read it; your changes are "
-                                       "kept. Update again to store them over the other user's changes, or cancel "
-                                       "them to see the stored row."));
+                                       "kept. Press Save Contact again to store them over the other user's changes, "
+                                       "or cancel them to see the stored row."));
     }
     QByteArray stored = readBack(rowid);
     m_pending = Pending();

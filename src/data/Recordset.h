@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class RowCursor;
 class RowStore;
@@ -99,10 +101,22 @@ public:
     void setField(int position, const QVariant& value);
 
     void addNew();
+    // Stores the pending change. Sent again after a lost answer (the server restarted in between), it
+    // finds the change it made rather than making it twice.
     void update();
     void cancelUpdate();
     void deleteCurrent();  // deletes the current row only, in the store at once
     int editMode() const;
+
+    // A field of the row that another user changed since it was read, found by the last update()
+    // that failed with WriteConflict: what this record set would store and what is stored now.
+    struct ConflictField {
+        QString name;
+        QVariant mine;
+        QVariant theirs;
+        bool changedHere = false;  // a pending value of this record set (else only theirs changed)
+    };
+    const std::vector<ConflictField>& conflict() const { return m_conflict; }
 
     // For models: the rows as the shared store holds them. A row index stays valid until the row
     // is removed. Deleted rows are gone from the store.
@@ -132,6 +146,7 @@ private:
         int index = -1;              // the row being edited or added
         int returnIndex = -1;        // where cancelling an added row goes back to
         QMap<int, QVariant> values;  // column → store-ready value
+        std::optional<qint64> key;   // a new row's key, reserved from the store before its first insert
     };
 
     // What every open does first: a closed record set on its own rows, bound to the connection.
@@ -149,6 +164,7 @@ private:
     void insertPending();
     void updatePending();
     QByteArray readBack(qint64 rowid);
+    QByteArray storedEarlier(qint64 key);
     QVariant pendingOrStored(int index, int column) const;
 
     std::shared_ptr<RowStore> m_store;
@@ -162,6 +178,7 @@ private:
     bool m_open = false;
     bool m_writable = false;
     Pending m_pending;
+    std::vector<ConflictField> m_conflict;
     std::unique_ptr<RowCursor> m_stepping;  // the rows still to read of openInSteps
 };
 

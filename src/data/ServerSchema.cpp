@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QTimeZone>
 #include <QUuid>
+#include <optional>
 
 namespace {
 
@@ -67,6 +68,7 @@ public:
     explicit Session(const QString& uri)
     {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        m_where = PostgresBackend::parseAddress(uri).describe();
         PostgresBackend::openDatabase(m_db, uri);
         const QVariant handle = m_db.driver()->handle();
         if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
@@ -81,9 +83,20 @@ public:
         QSqlDatabase::removeDatabase(m_name);
     }
 
+    // Every statement is bounded: a server that stops answering ends the set-up with a clear error.
+    PGresult* exec(const QString& sql)
+    {
+        const PostgresBackend::Watch watch(m_conn);
+        PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
+        if (watch.fired()) {
+            PQclear(result);
+            throw PostgresBackend::silentServer(m_where);
+        }
+        return result;
+    }
     QString scalar(const QString& sql)
     {
-        PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
+        PGresult* result = exec(sql);
         check(result, PGRES_TUPLES_OK);
         const QString value = PQntuples(result) > 0 ? QString::fromUtf8(PQgetvalue(result, 0, 0)) : QString();
         PQclear(result);
@@ -91,7 +104,7 @@ public:
     }
     void run(const QString& sql)
     {
-        PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
+        PGresult* result = exec(sql);
         check(result, PGRES_COMMAND_OK);
         PQclear(result);
     }
@@ -101,15 +114,22 @@ public:
         QStringList quoted;
         for (const QString& column : columns)
             quoted.append(JetSql::quoteName(column));
-        PGresult* started = PQexec(m_conn, QStringLiteral("COPY %1 (%2) FROM STDIN")
-                                               .arg(JetSql::quoteName(table), quoted.join(QStringLiteral(", ")))
-                                               .toUtf8()
-                                               .constData());
+        PGresult* started = exec(QStringLiteral("COPY %1 (%2) FROM STDIN")
+                                     .arg(JetSql::quoteName(table), quoted.join(QStringLiteral(", "))));
         check(started, PGRES_COPY_IN);
         PQclear(started);
         QByteArray line;
         qint64 count = 0;
+        // The server takes the rows as they come: each thousand must be taken within the statement limit.
+        std::optional<PostgresBackend::Watch> watch;
+        const auto silent = [&] { return watch && watch->fired(); };
         while (rows.next()) {
+            if (count % 1000 == 0) {
+                if (silent())
+                    break;
+                watch.reset();
+                watch.emplace(m_conn);
+            }
             line.clear();
             for (int i = 0; i < int(columns.size()); ++i) {
                 if (i > 0)
@@ -142,8 +162,16 @@ public:
                 break;
             ++count;
         }
+        if (silent())
+            throw PostgresBackend::silentServer(m_where);
+        watch.reset();
+        watch.emplace(m_conn);
         PQputCopyEnd(m_conn, nullptr);
         PGresult* result = PQgetResult(m_conn);
+        if (silent()) {
+            PQclear(result);
+            throw PostgresBackend::silentServer(m_where);
+        }
         const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
         const QString message = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
         PQclear(result);
@@ -168,6 +196,7 @@ private:
     QString m_name = QStringLiteral("telvarin-schema-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase m_db;
     PGconn* m_conn = nullptr;
+    QString m_where;
 };
 
 }  // namespace
@@ -199,6 +228,8 @@ QStringList Statements(bool icu)
         QStringLiteral("CREATE INDEX \"CallsByDate\" ON \"Calls\"(\"CallDate\")"),
         ContactUids::ServerStatement(),
 
+        // A call without a date or a time comes first among its contact's or its day's calls, as in the
+        // file, whose order puts empty values before all others.
         QStringLiteral("CREATE VIEW \"qryRep1A\" AS\n"
                        "SELECT DISTINCT %1 AS \"FirstLetter\", %1 AS \"ContactType\"\n"
                        "FROM \"Contacts\" AS c\n"
@@ -224,7 +255,7 @@ QStringList Statements(bool icu)
             "k.\"CallTime\" AS \"CallTime\",\n"
             "       k.\"Subject\" AS \"Subject\", k.\"Notes\" AS \"Notes\", c.\"ContactID\" AS \"ContactID\"\n"
             "FROM \"Calls\" AS k JOIN \"Contacts\" AS c ON c.\"ContactID\" = k.\"ContactID\"\n"
-            "ORDER BY 1, %3, k.\"CallDate\", k.\"CallTime\", k.\"CallID\"")
+            "ORDER BY 1, %3, k.\"CallDate\" NULLS FIRST, k.\"CallTime\" NULLS FIRST, k.\"CallID\"")
             .arg(letter("c", icu), listedName("c"), nameOrder("c", icu)),
         QStringLiteral("CREATE VIEW \"qryRep3A\" AS\n"
                        "SELECT DISTINCT k.\"CallDate\" AS \"CallDate\"\n"
@@ -240,7 +271,7 @@ QStringList Statements(bool icu)
                        "       k.\"ContactID\" AS \"ContactID\"\n"
                        "FROM \"Calls\" AS k LEFT JOIN \"Contacts\" AS c ON c.\"ContactID\" = k.\"ContactID\"\n"
                        "WHERE %2\n"
-                       "ORDER BY k.\"CallDate\", k.\"CallTime\", %3, k.\"CallID\"")
+                       "ORDER BY k.\"CallDate\" NULLS FIRST, k.\"CallTime\" NULLS FIRST, %3, k.\"CallID\"")
             .arg(listedName("c"), kThisWeek, nameOrder("c", icu)),
 
         // Each running program listens: a change of contacts by one makes the others refresh their

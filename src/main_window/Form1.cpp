@@ -160,6 +160,16 @@ void Form1::createControls()
     describe(dcNavigator, QStringLiteral("Contacts navigator"), QStringLiteral("dc"));
     dcNavigator->setFixedHeight(twipsToPixels(375, this));
     outer->addWidget(dcNavigator);
+
+    ServerStatus = new QLabel(this);
+    ServerStatus->setObjectName(QStringLiteral("ServerStatus"));
+    ServerStatus->setAccessibleDescription(QStringLiteral("ServerStatus"));
+    ServerStatus->setTextFormat(Qt::PlainText);
+    ServerStatus->setWordWrap(true);
+    ServerStatus->setContentsMargins(margin, 2, margin, 2);
+    ServerStatus->setFont(QFont(font().family(), font().pointSize(), QFont::Normal));
+    ServerStatus->hide();  // a file needs no line of its own
+    outer->addWidget(ServerStatus);
     // The bar moves the record form; the name heading and the call log go with it.
     connect(dc, &RecordSource::userMoved, this, &Form1::SetFullName);
 }

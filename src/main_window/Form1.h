@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Services.h"
 #include "data/Recordset.h"
 
 #include <QMessageBox>
@@ -78,6 +79,8 @@ public:
     std::array<QPushButton*, 9> PushButton1{};
     QLabel* FullName = nullptr;
     QLabel* FullName1 = nullptr;
+    // Below the navigator bar: the server the program works on, or that it lost it and is trying again.
+    QLabel* ServerStatus = nullptr;
     DataCombo* dcbContactType = nullptr;
     DataGrid* DataGrid1 = nullptr;
     BoundTextArea* CallNotes = nullptr;
@@ -169,6 +172,21 @@ private:
     // Passes on text typed into a box not yet left; false (the user told why) when it was refused.
     bool commitTypedText();
     void showDataError(const QString& text);
+    // Form1Server.cpp: the contact's save with another user's change in between, and a server that
+    // went away.
+    enum class SaveOutcome { Saved, TookTheirs, Kept };
+    // Stores the contact's pending change; a change of another user meanwhile is put to the user as
+    // a question (keep mine, take theirs, edit further). Throws what the store threw otherwise.
+    SaveOutcome saveContact();
+    MessageRequest conflictQuestion() const;
+    QString captionOf(const QString& column) const;
+    void watchServer();
+    void serverChanged(bool lost, const QString& text);
+    void serverBack();
+    void serverGone(const QString& text);
+    // Writes the unsaved contact as a vCard into the program folder; the file's path, empty when none.
+    QString keepUnsavedContact();
+    void showStoreInStatus();
 
     Services& m_services;
     HoverRule* m_hover = nullptr;
@@ -177,4 +195,5 @@ private:
     bool m_activatedOnce = false;
     bool m_otherWindowWasActive = false;
     bool m_ending = false;
+    bool m_saveWhenBack = false;  // a save failed for a lost server: done again when it answers
 };

@@ -170,14 +170,18 @@ void Form1::PushButton1_Click(int index)
                 return;
             }
             // A store that failed has been reported; it is neither confirmed nor ends the adding state.
-            const bool stored = trap(162, [&] { rsContacts->update(); });
+            // Another user's change in between is a question; a server gone away saves when it is back.
+            SaveOutcome outcome = SaveOutcome::Kept;
+            const bool stored = trap(162, [&] { outcome = saveContact(); }) && outcome != SaveOutcome::Kept;
+            m_saveWhenBack = trap.lastError() == DataErrors::ServerUnreachable;
             trap(164, [&] { SetFullName(); });
             if (!stored)
                 return;
-            trap(166, [&] {
-                m_services.message(this,
-                                   MessageRequest::Information(FullName1->text() + QStringLiteral("\r\n   saved.")));
-            });
+            if (outcome == SaveOutcome::Saved)
+                trap(166, [&] {
+                    m_services.message(
+                        this, MessageRequest::Information(FullName1->text() + QStringLiteral("\r\n   saved.")));
+                });
             trap(168, [&] { addingContact = false; });
             trap(170, [&] { RebuildContactList(); });
             trap(172, [&] { PushButton1[2]->setEnabled(true); });

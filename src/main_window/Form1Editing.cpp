@@ -79,7 +79,8 @@ bool Form1::Form_QueryUnload()
             QMessageBox::Yes);
         if (m_services.message(this, request) == QMessageBox::Yes) {
             try {
-                rsContacts->update();
+                if (saveContact() == SaveOutcome::Kept)
+                    return false;  // "edit further": the window stays with the edit
             } catch (const DataError& error) {
                 // Ending now would lose the edit the user just asked to keep.
                 showDataError(error.description() + QStringLiteral("\r\n\r\nThe changes of ") + FullName1->text() +

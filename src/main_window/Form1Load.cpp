@@ -1,6 +1,7 @@
 #include "FieldCaptions.h"
 #include "Form1.h"
 
+#include "app/ServerWatch.h"
 #include "app/Services.h"
 #include "app/Splash.h"
 #include "app/WindowBehaviours.h"
@@ -76,6 +77,7 @@ void Form1::Form_Load()
     dc->SyncCurrent();
     connect(ExternalChanges::instance(), &ExternalChanges::contactsChanged, this, &Form1::ContactsChangedElsewhere,
             Qt::UniqueConnection);
+    watchServer();
     QPalette palette = FullName1->palette();
     palette.setColor(QPalette::Window, Qt::white);
     FullName1->setPalette(palette);
@@ -139,7 +141,16 @@ void Form1::ContactsChangedElsewhere()
         return;
     }
     const QVariant key = hasCurrentContact() ? rsContacts->field(QStringLiteral("ContactID")) : QVariant();
-    rsContacts->requery();
+    try {
+        rsContacts->requery();
+    } catch (const DataError& error) {
+        // Told by the listener, not asked by the user: a server gone away is said in the window and
+        // the list read again when it answers.
+        if (error.number() != DataErrors::ServerUnreachable)
+            throw;
+        ServerWatch::instance().lost(error.description());
+        return;
+    }
     // The list shows the rows in their order: the current contact's row is its place in the list.
     listIndex = 0;
     for (int row = 0; !key.isNull() && row < rsContacts->rowCountInStore(); ++row) {

@@ -10,6 +10,7 @@
 
 #include <QSettings>
 #include <QTest>
+#include <QUrlQuery>
 
 class TestServerLogin : public QObject {
     Q_OBJECT
@@ -38,7 +39,12 @@ void TestServerLogin::startUp_data()
 
     QTest::newRow("password from the environment: no prompt") << "ours" << true << QStringList{} << 0;
     QTest::newRow("asked once, right") << "ours" << false << QStringList{"right"} << 0;
-    QTest::newRow("asked once, wrong: refused") << "ours" << false << QStringList{"wrong"} << DataErrors::LoginRefused;
+    QTest::newRow("wrong three times: refused")
+        << "ours" << false << QStringList{"wrong", "wrong", "wrong"} << DataErrors::LoginRefused;
+    QTest::newRow("wrong, then right") << "ours" << false << QStringList{"wrong", "right"} << 0;
+    QTest::newRow("wrong twice, then right") << "ours" << false << QStringList{"wrong", "wrong", "right"} << 0;
+    QTest::newRow("wrong, then cancelled")
+        << "ours" << false << QStringList{"wrong", "<cancel>"} << DataErrors::PasswordNeeded;
     QTest::newRow("prompt cancelled") << "ours" << false << QStringList{"<cancel>"} << DataErrors::PasswordNeeded;
     QTest::newRow("database without the schema") << "no schema" << true << QStringList{} << DataErrors::NotADatabase;
     QTest::newRow("nobody listening") << "closed port" << true << QStringList{} << DataErrors::ServerUnreachable;
@@ -76,9 +82,11 @@ void TestServerLogin::startUp()
     qputenv("PGPASSWORD", m_password);
 
     QCOMPARE(thrown, error);
-    QCOMPARE(asked.size(), typed.size());  // asked once at most, and only when the server wanted it
+    QCOMPARE(asked.size(), typed.size());  // asked until right, three times at most, only when the server wanted it
+    // The prompt names the database and port the login goes to, whatever the address's form.
     for (const QString& label : asked)
-        QVERIFY2(label.contains("127.0.0.1") || label.contains("postgresql://"), qPrintable(label));
+        QVERIFY2(label.contains(QUrl(uri).path().mid(1)) && label.contains(QUrlQuery(QUrl(uri)).queryItemValue("port")),
+                 qPrintable(label));
     QVERIFY(!description.contains(QString::fromUtf8(m_password)) || m_password.isEmpty());
     if (error) {
         QVERIFY2(!description.isEmpty(), "no reason given");

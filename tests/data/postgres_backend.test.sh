@@ -14,13 +14,17 @@ skip() {
     exit 77
 }
 [ -x "$pgbin/initdb" ] && [ -x "$pgbin/postgres" ] || skip "no PostgreSQL server programs in $pgbin"
-for program in tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login tst_contact_import tst_contact_export; do
+programs=(tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login tst_contact_import
+    tst_contact_export tst_shared_editing)
+for program in "${programs[@]}"; do
     [ -x "$bin/$program" ] || skip "$bin/$program is not built"
 done
 
 work="$(mktemp -d)"
 pid=""
 stop() {
+    # A test may have restarted the server: its pid is the one the data folder names now.
+    [ -f "$work/data/postmaster.pid" ] && pid="$(head -n 1 "$work/data/postmaster.pid")"
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
         kill -INT "$pid"  # fast shutdown
         for _ in $(seq 100); do
@@ -67,6 +71,39 @@ sleep 0.3
 server_pid="$(head -n 1 "$work/data/postmaster.pid" 2>/dev/null)"
 [ -n "$server_pid" ] && pid="$server_pid"
 
+# The tests stop, start and restart the server through this script, as an administrator would.
+cat >"$work/control.sh" <<EOF
+#!/usr/bin/env bash
+# Usage: control.sh stop|start|restart
+halt() {
+    local pid
+    pid="\$(head -n 1 "$work/data/postmaster.pid" 2>/dev/null)"
+    [ -n "\$pid" ] || return 0
+    kill -INT "\$pid" 2>/dev/null
+    for _ in \$(seq 100); do
+        kill -0 "\$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
+}
+begin() {
+    setsid ${as_owner[*]} "$pgbin/postgres" -D "$work/data" -k "$work" -p "$port" -c listen_addresses='' \\
+        -c fsync=off </dev/null >>"$work/server.log" 2>&1 &
+    for _ in \$(seq 100); do
+        [ -S "$work/.s.PGSQL.$port" ] && [ -f "$work/data/postmaster.pid" ] && break
+        sleep 0.1
+    done
+    sleep 0.3
+}
+case "\$1" in
+    stop) halt ;;
+    start) begin ;;
+    restart) halt && begin ;;
+    *) exit 2 ;;
+esac
+EOF
+chmod 755 "$work/control.sh"
+export TELVARIN_TEST_SERVER_CONTROL="$work/control.sh"
+
 export TELVARIN_TEST_SERVER="postgresql://telvarin@/postgres?host=$work&port=$port"
 export PGPASSWORD="$password"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
@@ -93,9 +130,36 @@ if command -v psql >/dev/null && [ -x "$bin/telvarin-createdb" ]; then
     "$bin/telvarin-createdb" --server >/dev/null 2>&1
     [ $? -eq 2 ] || { echo "FAIL: --server without an address was not refused"; failures=$((failures + 1)); }
     echo "telvarin-createdb on the server: $contacts demo contacts, a second run refused"
+
+    # The program itself, started on the server, outlives a restart of the server: it hears the
+    # restart (its listener reads again what it missed) and goes on with a new session.
+    if [ -x "$bin/telvarin" ]; then
+        home="$work/home"
+        mkdir -p "$home/.config/Quillmere"
+        printf '[Database]\nServer="%s"\n' "$uri" >"$home/.config/Quillmere/Telvarin.conf"
+        HOME="$home" XDG_CONFIG_HOME="$home/.config" "$bin/telvarin" >"$work/program.out" 2>&1 &
+        program=$!
+        sleep 8
+        if ! kill -0 "$program" 2>/dev/null; then
+            echo "FAIL: the program did not start on the server: $(cat "$work/program.out")"
+            failures=$((failures + 1))
+        else
+            "$work/control.sh" restart
+            sleep 12
+            if kill -0 "$program" 2>/dev/null; then
+                echo "the program outlived a restart of the server"
+                kill "$program"
+                wait "$program" 2>/dev/null
+            else
+                wait "$program"
+                echo "FAIL: the program ended (status $?) when the server restarted: $(cat "$work/program.out")"
+                failures=$((failures + 1))
+            fi
+        fi
+    fi
 fi
 
-for program in tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login tst_contact_import tst_contact_export; do
+for program in "${programs[@]}"; do
     if "$bin/$program" >"$work/$program.out" 2>&1; then
         echo "PASS: $program on the server ($(grep -h '^Totals' "$work/$program.out"))"
     else

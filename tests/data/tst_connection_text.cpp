@@ -140,22 +140,33 @@ void TestConnectionText::serverAddress_data()
     QTest::addColumn<QStringList>("parts");  // host, port, database, user, password, options
     QTest::addColumn<int>("error");
 
-    const QString tag = "application_name=" + PostgresBackend::processTag();
+    // Every value quoted; the program's name and bounded waits added unless the address gave its own.
+    const QString tag = "application_name='" + PostgresBackend::processTag() + "'";
+    const QString bounded = "connect_timeout='10';keepalives='1';keepalives_idle='15';keepalives_interval='5';"
+                            "keepalives_count='3';tcp_user_timeout='30000'";
+    const QString added = tag + ";" + bounded;
     QTest::newRow("everything in its place")
         << "postgresql://ann@db.office:5433/contacts?sslmode=require"
-        << QStringList{"db.office", "5433", "contacts", "ann", "", "sslmode=require;" + tag} << 0;
+        << QStringList{"db.office", "5433", "contacts", "ann", "", "sslmode='require';" + added} << 0;
     QTest::newRow("socket folder and port as options")
         << "postgresql:///contacts?host=%2Fvar%2Frun%2Fpg&port=6000"
-        << QStringList{"/var/run/pg", "6000", "contacts", "", "", tag} << 0;
+        << QStringList{"/var/run/pg", "6000", "contacts", "", "", added} << 0;
     QTest::newRow("short scheme, no port, own application name")
         << "postgres://bo@host/db?application_name=desk7&connect_timeout=5"
-        << QStringList{"host", "-1", "db", "bo", "", "application_name=desk7;connect_timeout=5"} << 0;
+        << QStringList{"host",
+                       "-1",
+                       "db",
+                       "bo",
+                       "",
+                       "application_name='desk7';connect_timeout='5';keepalives='1';keepalives_idle='15';"
+                       "keepalives_interval='5';keepalives_count='3';tcp_user_timeout='30000'"}
+        << 0;
     QTest::newRow("service file entry") << "postgresql:///?service=office"
-                                        << QStringList{"", "-1", "", "", "", "service=office;" + tag} << 0;
+                                        << QStringList{"", "-1", "", "", "", "service='office';" + added} << 0;
     QTest::newRow("other scheme") << "mysql://ann@db/contacts" << QStringList{} << DataErrors::BadConnectionText;
     QTest::newRow("option with blanks and quotes, quoted")
         << "postgresql://ann@db/contacts?options=-c%20x%3D'1'"
-        << QStringList{"db", "-1", "contacts", "ann", "", "options='-c x=\\'1\\'';" + tag} << 0;
+        << QStringList{"db", "-1", "contacts", "ann", "", "options='-c x=\\'1\\'';" + added} << 0;
     QTest::newRow("option with a semicolon")
         << "postgresql://ann@db/contacts?options=a%3Bb" << QStringList{} << DataErrors::BadConnectionText;
 }

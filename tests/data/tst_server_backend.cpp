@@ -2,12 +2,18 @@
 // the schema tool's copy and refusal, other users' changes announced. Runs when TELVARIN_TEST_SERVER
 // names a server (tests/data/postgres_backend.test.sh starts one), and says skipped otherwise.
 #include "DataTestSupport.h"
+#include "ServerProxy.h"
 #include "data/ExternalChanges.h"
+#include "data/PostgresBackend.h"
 #include "data/Recordset.h"
 #include "data/ServerListener.h"
+#include "data/ShapeCommand.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <csignal>
 
 namespace {
 
@@ -72,6 +78,15 @@ private slots:
     void longReadsInBatches();
     void unfinishedReadEndsWithItsConnection();
     void contactTypesInTheFilesOrder();
+    void reportsAsInTheFile_data();
+    void reportsAsInTheFile();
+    void saveSentTwiceIsStoredOnce_data();
+    void saveSentTwiceIsStoredOnce();
+    void serverRestartUnderAnEdit_data();
+    void serverRestartUnderAnEdit();
+    void frozenServerDuringASave();
+    void rightsRefusedInTheirWords_data();
+    void rightsRefusedInTheirWords();
 
 private:
     QTemporaryDir m_dir;
@@ -96,6 +111,14 @@ void TestServerBackend::initTestCase()
     plainRows(m_file,
               "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) SELECT ContactID, date('now', 'localtime'), "
               "'08:15:00', 'Hej' FROM Contacts WHERE LastName IN ('Ångström', 'ωmega', 'élodie')");
+    // A call without a date and one without a time, among the calls of their contact and their day:
+    // both stores list them first.
+    plainRows(m_file,
+              "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) SELECT ContactID, NULL, '09:00:00', "
+              "'No date' FROM Contacts WHERE LastName = 'Ångström'");
+    plainRows(m_file,
+              "INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) SELECT ContactID, date('now', 'localtime'), "
+              "NULL, 'No time' FROM Contacts WHERE LastName = 'ωmega'");
     m_database = "telvarin_views_" + QUuid::createUuid().toString(QUuid::Id128);
     plainRows(testServer(), "CREATE DATABASE " + m_database);
     QUrl url(testServer());
@@ -325,6 +348,212 @@ void TestServerBackend::contactTypesInTheFilesOrder()
     }
     QCOMPARE(seen[1], seen[0]);
     QVERIFY(seen[0].indexOf("apple") < seen[0].indexOf("Banana"));
+}
+
+namespace {
+
+ConnectionPtr openShapedStore(const QString& path)
+{
+    auto connection = std::make_shared<Connection>();
+    connection->open(QStringLiteral("PROVIDER=MSDataShape;DATA PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source=") + path);
+    return connection;
+}
+
+// Every row of a report as it is read for printing, a batch at a time: the file reads reports 1 and 2
+// by name in memory, the server through its views.
+QStringList reportRows(const QString& path, const QString& shape)
+{
+    ShapedRows rows = ExecuteShapeInSteps(openShapedStore(path), shape, 3);
+    while (rows.fetchMore && !rows.fetchMore(rows, 3)) {
+    }
+    return contents(rows.parent) + contents(rows.child);
+}
+
+void control(const QString& command)
+{
+    QCOMPARE(QProcess::execute(qEnvironmentVariable("TELVARIN_TEST_SERVER_CONTROL"), {command}), 0);
+}
+
+}  // namespace
+
+void TestServerBackend::reportsAsInTheFile_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::newRow("report 1") << "SHAPE {SELECT * FROM `qryRep1A`}  AS cm1 APPEND ({SELECT * FROM `qryRep1B`}  AS "
+                                 "cm1B RELATE 'FirstLetter' TO 'FirstLetter') AS cm1B";
+    QTest::newRow("report 2: a call without a date") << "SHAPE {SELECT * FROM `qryRep2A`}  AS cm2 APPEND ({SELECT * "
+                                                         "FROM `qryRep2B`}  AS cm2B RELATE 'FirstLetter' TO "
+                                                         "'FirstLetter') AS cm2B";
+    QTest::newRow("report 3: a call without a time") << "SHAPE {SELECT * FROM `qryRep3A`}  AS cm3 APPEND ({SELECT * "
+                                                         "FROM `qryRep3B`}  AS cm3B RELATE 'CallDate' TO 'CallDate') "
+                                                         "AS cm3B";
+}
+
+void TestServerBackend::reportsAsInTheFile()
+{
+    QFETCH(QString, shape);
+    const QStringList file = reportRows(m_file, shape);
+    QVERIFY(file.join('\n').contains(QTest::currentDataTag() == QString("report 1") ? "Ångström" : "No "));
+    QCOMPARE(reportRows(m_server, shape), file);
+}
+
+// The server stores a save and its answer is lost on the way: sent again on a new session, the save
+// finds what it stored and is not stored twice.
+void TestServerBackend::saveSentTwiceIsStoredOnce_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("a new contact") << true << QByteArray("INSERT INTO");
+    QTest::newRow("a changed contact") << false << QByteArray("UPDATE ");
+}
+
+void TestServerBackend::saveSentTwiceIsStoredOnce()
+{
+    QFETCH(bool, adding);
+    QFETCH(QByteArray, request);
+    ServerProxy proxy(testServer());
+    QVERIFY(proxy.port() > 0);
+    ConnectionPtr connection = openStore(proxy.address(QUrl(testServer()).userName(), m_database));
+    RecordsetPtr contacts = openRows(connection, "Contacts", true);
+    const int before = plainScalar(m_server, "SELECT count(*) FROM Contacts").toInt();
+    const QString name = QStringLiteral("Once %1").arg(QTest::currentDataTag());
+    if (adding)
+        contacts->addNew();
+    else
+        contacts->moveLast();
+    contacts->setField("FirstName", name);
+
+    proxy.loseAnswerTo(request);
+    QString description;
+    QCOMPARE(dataErrorOf([&] { contacts->update(); }, &description), 0);
+    QVERIFY(proxy.answerLost());
+    QCOMPARE(contacts->editMode(), int(Recordset::adEditNone));
+    QCOMPARE(plainScalar(m_server, "SELECT count(*) FROM Contacts WHERE FirstName = ?", {name}).toInt(), 1);
+    QCOMPARE(plainScalar(m_server, "SELECT count(*) FROM Contacts").toInt(), before + (adding ? 1 : 0));
+    QCOMPARE(contacts->field("FirstName").toString(), name);
+    // The row goes on as any other: a further change is stored over it.
+    contacts->setField("Notes", "further");
+    contacts->update();
+    QCOMPARE(plainScalar(m_server, "SELECT Notes FROM Contacts WHERE FirstName = ?", {name}).toString(), "further");
+}
+
+// An administrator restarts the server while a contact is being edited: the edit is saved once the
+// server is back, on a new session, once.
+void TestServerBackend::serverRestartUnderAnEdit_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<bool>("savedWhileDown");
+    QTest::newRow("changed contact, saved after the restart") << false << false;
+    QTest::newRow("new contact, saved after the restart") << true << false;
+    QTest::newRow("changed contact, saved while the server is down") << false << true;
+    QTest::newRow("new contact, saved while the server is down") << true << true;
+}
+
+void TestServerBackend::serverRestartUnderAnEdit()
+{
+    QFETCH(bool, adding);
+    QFETCH(bool, savedWhileDown);
+    if (qEnvironmentVariableIsEmpty("TELVARIN_TEST_SERVER_CONTROL"))
+        QSKIP("the server cannot be restarted here (postgres_backend.test.sh can)");
+    ConnectionPtr connection = openStore(m_server);
+    RecordsetPtr contacts = openRows(connection, "Contacts", true);
+    const int before = plainScalar(m_server, "SELECT count(*) FROM Contacts").toInt();
+    const QString name = QStringLiteral("Kept %1").arg(QTest::currentDataTag());
+    if (adding)
+        contacts->addNew();
+    else
+        contacts->moveFirst();
+    contacts->setField("FirstName", name);
+    const int editing = contacts->editMode();
+
+    if (savedWhileDown) {
+        control("stop");
+        QString description;
+        QCOMPARE(dataErrorOf([&] { contacts->update(); }, &description), int(DataErrors::ServerUnreachable));
+        QVERIFY2(description.contains(m_database), qPrintable(description));  // names the database it lost
+        QCOMPARE(contacts->editMode(), editing);  // the edit stays, with its values
+        QCOMPARE(contacts->field("FirstName").toString(), name);
+        control("start");
+    } else {
+        control("restart");
+    }
+    QCOMPARE(dataErrorOf([&] { contacts->update(); }), 0);
+    QCOMPARE(contacts->editMode(), int(Recordset::adEditNone));
+    QCOMPARE(plainScalar(m_server, "SELECT count(*) FROM Contacts WHERE FirstName = ?", {name}).toInt(), 1);
+    QCOMPARE(plainScalar(m_server, "SELECT count(*) FROM Contacts").toInt(), before + (adding ? 1 : 0));
+    // Reads go on as well, on the same connection.
+    contacts->requery();
+    QCOMPARE(contacts->recordCount(), before + (adding ? 1 : 0));
+}
+
+// The server's process stops answering in the middle of a save: the save fails within the limit with
+// a clear message, keeps the edit, and is stored once when tried again.
+void TestServerBackend::frozenServerDuringASave()
+{
+    PostgresBackend::setWaits(10, 1);
+    ConnectionPtr connection = openStore(m_server);
+    RecordsetPtr contacts = openRows(connection, "Contacts", true);
+    const auto session = pid_t(openRows(connection, "SELECT pg_backend_pid()")->field(0).toLongLong());
+    contacts->moveFirst();
+    contacts->setField("Notes", "after the freeze");
+
+    QVERIFY(::kill(session, SIGSTOP) == 0);
+    QElapsedTimer took;
+    took.start();
+    QString description;
+    const int error = dataErrorOf([&] { contacts->update(); }, &description);
+    const qint64 waited = took.elapsed();
+    ::kill(session, SIGCONT);
+    PostgresBackend::setWaits(10, 30);
+    QCOMPARE(error, int(DataErrors::ServerUnreachable));
+    QVERIFY2(waited >= 5000 && waited < 10000, qPrintable(QString::number(waited)));
+    QVERIFY2(description.contains("did not answer within 6 seconds"), qPrintable(description));
+    QCOMPARE(contacts->editMode(), int(Recordset::adEditInProgress));
+
+    QCOMPARE(dataErrorOf([&] { contacts->update(); }), 0);
+    QCOMPARE(plainScalar(m_server, "SELECT count(*) FROM Contacts WHERE Notes = 'after the freeze'").toInt(), 1);
+}
+
+// A user the administrator gave no rights on the tables, or only the right to read them.
+void TestServerBackend::rightsRefusedInTheirWords_data()
+{
+    QTest::addColumn<QString>("grant");
+    QTest::addColumn<bool>("saving");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("described");
+    QTest::newRow("no rights: the read is refused")
+        << "" << false << int(DataErrors::NoReadPermission) << "cannot be read: permission denied";
+    QTest::newRow("reading only: the save is refused")
+        << "GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1" << true << int(DataErrors::ReadOnly)
+        << "cannot be written: permission denied";
+}
+
+void TestServerBackend::rightsRefusedInTheirWords()
+{
+    QFETCH(QString, grant);
+    QFETCH(bool, saving);
+    QFETCH(int, error);
+    QFETCH(QString, described);
+    const QString role = "telvarin_guest_" + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    plainRows(m_server, QString("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(role, qEnvironmentVariable("PGPASSWORD")));
+    if (!grant.isEmpty())
+        plainRows(m_server, grant.arg(role));
+    QUrl url(m_server);
+    url.setUserName(role);
+    QString description;
+    const int thrown = dataErrorOf(
+        [&] {
+            RecordsetPtr contacts = openRows(openStore(url.toString()), "Contacts", true);
+            if (saving) {
+                contacts->setField("Notes", "not mine to write");
+                contacts->update();
+            }
+        },
+        &description);
+    plainRows(m_server, QString("DROP OWNED BY %1").arg(role));
+    plainRows(m_server, QString("DROP ROLE %1").arg(role));
+    QCOMPARE(thrown, error);
+    QVERIFY2(description.contains(described), qPrintable(description));
 }
 
 QTEST_GUILESS_MAIN(TestServerBackend)

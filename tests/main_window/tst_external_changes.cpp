@@ -82,8 +82,8 @@ void TestExternalChanges::pendingEditKeptUntilStored()
     QCOMPARE(w.form->FullName1->text(), QString("A Test"));
 }
 
-// Two users saving the same contact: the second is told, keeps the edit on screen, and the first
-// one's save stays in the database.
+// Two users saving the same contact: the second is asked what to do, and choosing to edit further
+// keeps the edit on screen while the first one's save stays in the database.
 void TestExternalChanges::secondSaveOfTheSameContactTold()
 {
     MainWindow w;
@@ -99,8 +99,10 @@ void TestExternalChanges::secondSaveOfTheSameContactTold()
 
     const QStringList shown = w.env.shownTexts();
     QCOMPARE(shown.size(), 1);
-    QVERIFY2(shown.first().contains("changed by another user") && shown.first().contains("kept"),
+    QVERIFY2(shown.first().contains("Another user changed Ann Test") &&
+                 shown.first().contains("Edit further: keep your changes on screen"),
              qPrintable(shown.first()));
+    QCOMPARE(w.env.shown().first().defaultButton, QMessageBox::Cancel);  // the box's default: edit further
     QCOMPARE(w.box(12)->text(), QString("Mine"));
     QCOMPARE(rsContacts->editMode(), int(Recordset::adEditInProgress));
     QCOMPARE(w.env.scalar("SELECT City FROM Contacts WHERE FirstName = 'Ann'").toString(), QString("Theirs"));

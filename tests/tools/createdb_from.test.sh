@@ -47,6 +47,9 @@ dd if=/dev/zero of="$work/damaged.mdb" bs=1 seek=$((2 * 4096 + 100)) count=3000 
 expect 1 "damaged" --from "$work/damaged.mdb" "$work/new.mdb"
 [ -e "$work/new.mdb" ] && fail "a database was created from a damaged file"
 expect 2 "usage" --from "$work/old.mdb"
+# An earlier version's file given to --copy-from: the tool says to convert it with --from first, and
+# reaches for no server (port 1 of this machine answers nobody).
+expect 1 "telvarin-createdb --from $work/old.mdb" --server "postgresql://nobody@127.0.0.1:1/none" --copy-from "$work/old.mdb"
 [ "$(sha256sum <"$work/old.mdb")" = "$before" ] || fail "the old database was changed"
 [ "$(ls -A "$work" | sort | tr '\n' ' ')" = "damaged.mdb err existing.mdb old.mdb out " ] || fail "files left behind: $(ls -A "$work")"
 
