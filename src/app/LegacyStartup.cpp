@@ -5,6 +5,7 @@
 #include "formats/LegacyConversion.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -69,8 +70,9 @@ LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QSt
 {
     const QString unchanged = QStringLiteral(" Contacts.mdb is unchanged.");
     if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink()) {
-        refuse(QStringLiteral("Contacts.mdb cannot be converted: Contacts.jet.mdb exists already in the program "
-                              "folder and is never overwritten. Move it away and start Telvarin again.") +
+        refuse(QStringLiteral("Contacts.mdb cannot be converted: Contacts.jet.mdb exists already in its folder (%1) "
+                              "and is never overwritten. Move it away and start Telvarin again.")
+                   .arg(QDir::toNativeSeparators(QFileInfo(kept).absolutePath())) +
                unchanged);
         return Failed;
     }
@@ -95,8 +97,8 @@ LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QSt
     {
         QTemporaryFile reserve(QFileInfo(original).absolutePath() + QStringLiteral("/Contacts.converted-XXXXXX.mdb"));
         if (!reserve.open()) {
-            refuse(QStringLiteral("Contacts.mdb cannot be converted: the program folder cannot be written (%1).")
-                       .arg(reserve.errorString()) +
+            refuse(QStringLiteral("Contacts.mdb cannot be converted: its folder %1 cannot be written (%2).")
+                       .arg(QDir::toNativeSeparators(QFileInfo(original).absolutePath()), reserve.errorString()) +
                    unchanged);
             return Failed;
         }
