@@ -20,20 +20,8 @@ cli="$work/program/telvarin-cli"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 db="$work/contacts.mdb"
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-# $1: expected status, $2: words expected on the error stream ("" for none), then the arguments.
-expect() {
-    local status="$1" words="$2"
-    shift 2
-    "$cli" "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq "$status" ] || fail "telvarin-cli $* exited $got, not $status: $(cat "$work/err")"
-    [ -z "$words" ] || grep -qF -- "$words" "$work/err" || fail "telvarin-cli $*: no '$words' in: $(cat "$work/err")"
-}
+. "$(dirname "$0")/../support/ScriptChecks.sh"
+expect() { expect_exit "$cli" "$@"; }
 sql() { # the first column of a query, through Python's sqlite3 (outside the code under test)
     python3 -c 'import sqlite3,sys; print("\n".join(str(r[0]) for r in sqlite3.connect(sys.argv[1]).execute(sys.argv[2])))' "$@"
 }

@@ -18,21 +18,8 @@ trap 'rm -rf "$work"' EXIT
 cp "$jet" "$work/old.mdb"
 before="$(sha256sum <"$work/old.mdb")"
 
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# $1: expected status, $2: words expected on the error stream, then the tool's arguments.
-expect() {
-    local status="$1" words="$2"
-    shift 2
-    "$tool" "$@" >"$work/out" 2>"$work/err"
-    local got=$?
-    [ "$got" -eq "$status" ] || fail "$* exited $got, not $status: $(cat "$work/err")"
-    grep -qF "$words" "$work/err" || fail "$*: no '$words' in: $(cat "$work/err")"
-}
+. "$(dirname "$0")/../support/ScriptChecks.sh"
+expect() { expect_exit "$tool" "$@"; }
 
 expect 1 "not a database of an earlier version" --from "$work/old.mdb" "$work/new.mdb"
 [ -e "$work/new.mdb" ] && fail "a database was created from a file that is not the earlier version's"
