@@ -3,6 +3,7 @@
 #include "ContactUids.h"
 #include "JetSql.h"
 #include "NativeStatement.h"
+#include "ServerSchema.h"
 #include "ServerListener.h"
 
 #include <libpq-fe.h>
@@ -720,6 +721,7 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
                                                "Create it with telvarin-createdb --server.")
                                     .arg(effectiveAddress(), QLatin1String(table)));
         ensureContactUids();
+        ensureReportOrder();
     } catch (...) {
         close();
         throw;
@@ -779,6 +781,51 @@ void PostgresBackend::ensureContactUids()
         }
     }
     readCatalog();
+}
+
+// A database made before both stores listed a call without a date or a time first keeps views that
+// list it last. A view still exactly as an earlier version wrote it is brought up to date; one that
+// someone has changed, or that this user may not replace, is left as it is.
+void PostgresBackend::ensureReportOrder()
+{
+    const QList<ServerSchema::ViewRevision> revisions = ServerSchema::ReportOrderRevisions(m_icu);
+    QStringList names;
+    for (const ServerSchema::ViewRevision& view : revisions)
+        names.append(QLatin1Char('\'') + view.name + QLatin1Char('\''));
+    // One look at the catalog is all an up-to-date database costs.
+    QSet<QString> stale;
+    {
+        ResultHolder listed(run(QStringLiteral("SELECT viewname FROM pg_views WHERE schemaname = current_schema() "
+                                               "AND viewname IN (%1) AND position('NULLS FIRST' IN definition) = 0")
+                                    .arg(names.join(QStringLiteral(", "))),
+                                {}));
+        for (int row = 0; row < PQntuples(listed.get()); ++row)
+            stale.insert(QString::fromUtf8(PQgetvalue(listed.get(), row, 0)));
+    }
+    const QString probe = QStringLiteral("telvarin_earlier_view");
+    for (const ServerSchema::ViewRevision& view : revisions) {
+        if (!stale.contains(view.name))
+            continue;
+        const QString quoted = JetSql::quoteName(view.name);
+        try {
+            execute(QStringLiteral("BEGIN"));
+            execute(QString(view.earlier).replace(QStringLiteral("CREATE VIEW ") + quoted,
+                                                  QStringLiteral("CREATE TEMP VIEW ") + probe));
+            ResultHolder same(run(QStringLiteral("SELECT pg_get_viewdef(to_regclass(?)) = "
+                                                 "pg_get_viewdef(to_regclass(?))"),
+                                  {quoted, QStringLiteral("pg_temp.") + probe}));
+            if (PQntuples(same.get()) > 0 && QLatin1String(PQgetvalue(same.get(), 0, 0)) == QLatin1String("t"))
+                execute(QString(view.current).replace(QStringLiteral("CREATE VIEW"),
+                                                      QStringLiteral("CREATE OR REPLACE VIEW")));
+            execute(QStringLiteral("DROP VIEW ") + probe);
+            execute(QStringLiteral("COMMIT"));
+        } catch (const DataError&) {
+            try {
+                execute(QStringLiteral("ROLLBACK"));
+            } catch (const DataError&) {
+            }
+        }
+    }
 }
 
 void PostgresBackend::setUpSession()

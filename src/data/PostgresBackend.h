@@ -125,6 +125,7 @@ private:
 
     void setUpSession();
     void ensureContactUids();
+    void ensureReportOrder();
     void readCatalog();
     void listenForChanges();
     struct pg_result* run(const QString& sql, const QVariantList& binds);

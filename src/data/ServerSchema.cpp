@@ -287,6 +287,20 @@ QStringList Statements(bool icu)
     };
 }
 
+QList<ViewRevision> ReportOrderRevisions(bool icu)
+{
+    QList<ViewRevision> revisions;
+    const QString nullsFirst = QStringLiteral(" NULLS FIRST");
+    for (const QString& statement : Statements(icu)) {
+        if (!statement.startsWith(QLatin1String("CREATE VIEW")) || !statement.contains(nullsFirst))
+            continue;
+        const qsizetype open = statement.indexOf(QLatin1Char('"'));
+        const QString name = statement.mid(open + 1, statement.indexOf(QLatin1Char('"'), open + 1) - open - 1);
+        revisions.append({name, statement, QString(statement).remove(nullsFirst)});
+    }
+    return revisions;
+}
+
 // A row stored with a key of its own (an import, a copy) moves the key sequence past it, as the
 // file's AUTOINCREMENT does: the next row added by the program never collides with it. Keys the
 // sequence gave are never above its last value, so those inserts leave it alone.

@@ -19,4 +19,13 @@ QStringList Statements(bool icu);
 // The triggers that keep the key sequences past keys stored explicitly.
 QStringList KeyStatements();
 
+// The report views whose order of empty dates and times changed, each as {name, its statement as
+// written now, its statement as an earlier version wrote it}.
+struct ViewRevision {
+    QString name;
+    QString current;
+    QString earlier;
+};
+QList<ViewRevision> ReportOrderRevisions(bool icu);
+
 }  // namespace ServerSchema

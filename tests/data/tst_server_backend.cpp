@@ -87,6 +87,8 @@ private slots:
     void frozenServerDuringASave();
     void rightsRefusedInTheirWords_data();
     void rightsRefusedInTheirWords();
+    void earlierReportOrderBroughtUpToDate_data();
+    void earlierReportOrderBroughtUpToDate();
 
 private:
     QTemporaryDir m_dir;
@@ -557,4 +559,45 @@ void TestServerBackend::rightsRefusedInTheirWords()
 }
 
 QTEST_GUILESS_MAIN(TestServerBackend)
+// A database made by an earlier version keeps report views that list a call without a date or a time
+// last. Opening it brings such a view up to date when it is still as that version wrote it, and leaves
+// a view someone changed alone.
+void TestServerBackend::earlierReportOrderBroughtUpToDate_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("changedBySomeone");
+    for (const char* view : {"qryRep2B", "qryRep3B"}) {
+        QTest::newRow(QByteArray(view) + " as written earlier") << QString(view) << false;
+        QTest::newRow(QByteArray(view) + " changed by someone") << QString(view) << true;
+    }
+}
+
+void TestServerBackend::earlierReportOrderBroughtUpToDate()
+{
+    QFETCH(QString, view);
+    QFETCH(bool, changedBySomeone);
+    std::optional<ServerSchema::ViewRevision> revision;
+    const bool icu = plainRows(m_server, "SELECT count(*) FROM pg_collation WHERE collname = 'und-x-icu'")
+                         .value(0)
+                         .value(0)
+                         .toInt() > 0;
+    for (const ServerSchema::ViewRevision& candidate : ServerSchema::ReportOrderRevisions(icu))
+        if (candidate.name == view)
+            revision = candidate;
+    QVERIFY(revision);
+    QString earlier = QString(revision->earlier).replace("CREATE VIEW", "CREATE OR REPLACE VIEW");
+    if (changedBySomeone)
+        earlier.replace("k.\"CallID\"", "k.\"CallID\" DESC");
+    plainRows(m_server, earlier);
+    PostgresBackend::closeIdle();
+    openStore(m_server);
+    const QString definition = plainRows(m_server, "SELECT pg_get_viewdef('\"" + view + "\"'::regclass)")
+                                   .value(0)
+                                   .value(0)
+                                   .toString();
+    QCOMPARE(definition.contains("NULLS FIRST"), !changedBySomeone);
+    QCOMPARE(definition.contains("DESC"), changedBySomeone);
+    plainRows(m_server, QString(revision->current).replace("CREATE VIEW", "CREATE OR REPLACE VIEW"));
+}
+
 #include "tst_server_backend.moc"
