@@ -1,6 +1,7 @@
 #include "PostgresBackend.h"
 
 #include "ContactUids.h"
+#include "SyncTables.h"
 #include "JetSql.h"
 #include "NativeStatement.h"
 #include "ServerSchema.h"
@@ -768,11 +769,13 @@ void PostgresBackend::close()
 // user without the right to create it works on without: exports then carry no UID.
 void PostgresBackend::ensureContactUids()
 {
-    if (realTable(ContactUids::Table))
+    if (realTable(ContactUids::Table) && realTable(SyncTables::Items) && realTable(SyncTables::State))
         return;
     try {
         execute(QStringLiteral("BEGIN"));
         execute(ContactUids::ServerStatement());
+        for (const QString& statement : SyncTables::ServerStatements())
+            execute(statement);
         execute(QStringLiteral("COMMIT"));
     } catch (const DataError&) {
         try {

@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "ContactUids.h"
+#include "SyncTables.h"
 #include "DataError.h"
 #include "DemoData.h"
 
@@ -98,6 +99,8 @@ QStringList schemaStatements()
         QStringLiteral("CREATE INDEX ContactsByType ON Contacts(ContactTypeID)"),
         QStringLiteral("CREATE INDEX CallsByDate ON Calls(CallDate)"),
         ContactUids::FileStatement(),
+        SyncTables::FileStatements()[0],
+        SyncTables::FileStatements()[1],
 
         QStringLiteral("CREATE VIEW qryRep1A AS\n"
                        "SELECT DISTINCT %1 AS FirstLetter, %1 AS ContactType\n"

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "ContactUids.h"
+#include "SyncTables.h"
 #include "JetSql.h"
 #include "PostgresBackend.h"
 #include "Schema.h"
@@ -227,6 +228,8 @@ QStringList Statements(bool icu)
         QStringLiteral("CREATE INDEX \"ContactsByType\" ON \"Contacts\"(\"ContactTypeID\")"),
         QStringLiteral("CREATE INDEX \"CallsByDate\" ON \"Calls\"(\"CallDate\")"),
         ContactUids::ServerStatement(),
+        SyncTables::ServerStatements()[0],
+        SyncTables::ServerStatements()[1],
 
         // A call without a date or a time comes first among its contact's or its day's calls, as in the
         // file, whose order puts empty values before all others.

@@ -1,6 +1,7 @@
 #include "SqliteBackend.h"
 
 #include "ContactUids.h"
+#include "SyncTables.h"
 #include "JetSql.h"
 #include "NameOrderedRows.h"
 #include "NativeStatement.h"
@@ -146,10 +147,18 @@ void SqliteBackend::openFile()
                                                     "name = 'ContactUIDs'"));
         hasUids = check.next() && sqlite3_column_int(check.get(), 0) > 0;
     }
-    if (!hasUids) {
+    bool hasSyncTables = false;
+    {
+        NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                                    "name IN ('SyncItems', 'SyncState')"));
+        hasSyncTables = check.next() && sqlite3_column_int(check.get(), 0) == 2;
+    }
+    if (!hasUids || !hasSyncTables) {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
         try {
             execute(ContactUids::FileStatement());
+            for (const QString& statement : SyncTables::FileStatements())
+                execute(statement);
             execute(QStringLiteral("COMMIT"));
         } catch (...) {
             if (!sqlite3_get_autocommit(db))

@@ -58,6 +58,7 @@ struct Card {
     QList<Candidate> extras;              // for Notes, in the order of the file
     QHash<QString, QString> groupLabels;  // group → its X-ABLabel
     bool fromTelvarin = false;            // PRODID says Telvarin wrote it: phones and names exactly as stored
+    QList<int>* unmapped = nullptr;       // when set, what has no field is listed here instead of put in Notes
     QString workPhone;                    // the typed work voice number, before its extension is split off
 
     void set(const QString& column, QString value)
@@ -74,6 +75,10 @@ struct Card {
     }
     void leaveOut(const VCardLine& line, const QString& what)
     {
+        if (unmapped) {
+            unmapped->append(line.line);
+            return;
+        }
         warn(line.line, what + QStringLiteral(" was left out: Telvarin has no place for it."));
         if (tally)
             ++tally->leftOut;
@@ -594,7 +599,10 @@ void writeNotes(Card& card)
     QStringList notes;
     for (const Candidate& note : card.notes)
         notes.append(note.value);
-    if (!card.extras.isEmpty()) {
+    if (card.unmapped) {
+        for (const Candidate& extra : card.extras)
+            card.unmapped->append(extra.line);
+    } else if (!card.extras.isEmpty()) {
         std::stable_sort(card.extras.begin(), card.extras.end(),
                          [](const Candidate& a, const Candidate& b) { return a.line < b.line; });
         QStringList lines{QStringLiteral("Also in the imported card:")};
@@ -638,15 +646,17 @@ VCardReader VCardReader::fromFile(const QString& path)
     return VCardReader(std::move(file));
 }
 
-ContactRecord VCardReader::toRecord(const QList<VCardLine>& lines, int line, ImportWarnings& warnings)
+ContactRecord VCardReader::toRecord(const QList<VCardLine>& lines, int line, ImportWarnings& warnings,
+                                    QList<int>* unmapped)
 {
-    return toRecord(lines.constData(), lines.size(), line, warnings, nullptr);
+    return toRecord(lines.constData(), lines.size(), line, warnings, nullptr, unmapped);
 }
 
 ContactRecord VCardReader::toRecord(const VCardLine* lines, qsizetype count, int line, ImportWarnings& warnings,
-                                    Tally* tally)
+                                    Tally* tally, QList<int>* unmapped)
 {
     Card card;
+    card.unmapped = unmapped;
     card.record.line = line;
     card.record.values.reserve(16);
     card.warnings = &warnings;

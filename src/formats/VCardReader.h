@@ -58,8 +58,12 @@ public:
     // The cards that are fine; each broken card's error is appended to `errors`.
     QList<ContactRecord> readGood(ImportWarnings& warnings, QList<FormatError>& errors);
 
-    // The mappers on their own: one card's property lines (between BEGIN and END) → a contact.
-    static ContactRecord toRecord(const QList<VCardLine>& card, int line, ImportWarnings& warnings);
+    // The mappers on their own: one card's property lines (between BEGIN and END) → a contact. With
+    // `unmapped`, a value that finds no field of its own is not put in Notes: the `line` of its
+    // property is appended there instead (several times for a property that gave several), so
+    // that a caller keeping the card can write those properties back as they were.
+    static ContactRecord toRecord(const QList<VCardLine>& card, int line, ImportWarnings& warnings,
+                                  QList<int>* unmapped = nullptr);
 
     qint64 progressDone() const { return m_lines.position(); }
     qint64 progressTotal() const { return m_lines.size(); }
@@ -69,7 +73,7 @@ public:
 
 private:
     static ContactRecord toRecord(const VCardLine* lines, qsizetype count, int line, ImportWarnings& warnings,
-                                  Tally* tally);
+                                  Tally* tally, QList<int>* unmapped = nullptr);
 
     std::unique_ptr<QIODevice> m_device;
     VCardLineReader m_lines;

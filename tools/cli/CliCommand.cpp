@@ -11,6 +11,7 @@ const std::vector<std::unique_ptr<CliCommand>>& CliCommand::all()
         list.push_back(makeImportCommand());
         list.push_back(makeExportCommand());
         list.push_back(makeListCommand());
+        list.push_back(makeSyncCommand());
         return list;
     }();
     return commands;

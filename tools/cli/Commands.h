@@ -8,3 +8,4 @@ std::unique_ptr<CliCommand> makeConvertCommand();
 std::unique_ptr<CliCommand> makeImportCommand();
 std::unique_ptr<CliCommand> makeExportCommand();
 std::unique_ptr<CliCommand> makeListCommand();
+std::unique_ptr<CliCommand> makeSyncCommand();
