@@ -38,6 +38,9 @@ struct Services;
 // (loading, contact list, full name), Form1Commands.cpp (the command buttons), Form1CallLog.cpp (the
 // call log), Form1Editing.cpp (field edits, pointer, closing), Form1Menu.cpp (the menu bar),
 // Form1Transfer.cpp (import and export).
+class SyncWindow;
+class QTimer;
+
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +69,11 @@ public:
     void mnuImport_Click();
     void mnuExport_Click();
     void mnuAbout_Click();
+    // File → Sync Now and Tools → Sync Settings…: the address-book sync (its windows: sync_window).
+    void mnuSyncNow_Click();
+    void mnuSyncSettings_Click();
+    // Starts or stops the timer of "Sync every N minutes" as the settings say.
+    void scheduleSync();
 
     // Record sources: contacts, calls of the current contact, contact types.
     RecordSource* dc = nullptr;
@@ -95,10 +103,16 @@ public:
     std::array<QAction*, 9> mnuCommand{};
     QAction* mnuImport = nullptr;
     QAction* mnuExport = nullptr;
+    QAction* mnuSyncNow = nullptr;
+    QAction* mnuSyncSettings = nullptr;
     QAction* mnuQuit = nullptr;
     QAction* mnuHandbook = nullptr;
     QAction* mnuAbout = nullptr;
     QAction* mnuAboutQt = nullptr;
+
+    // The sync's window, kept while the program runs; the timer of "Sync every N minutes".
+    SyncWindow* syncWindow = nullptr;
+    QTimer* syncTimer = nullptr;
 
     // Window state.
     RecordsetPtr rsList;   // a second cursor over the contacts, walked to fill the list

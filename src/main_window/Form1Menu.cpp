@@ -57,6 +57,10 @@ void Form1::createMenuBar()
     mnuExport = addEntry(file, QStringLiteral("&Export…"), QStringLiteral("mnuExport"));
     connect(mnuExport, &QAction::triggered, this, &Form1::mnuExport_Click);
     file->addSeparator();
+    mnuSyncNow = addEntry(file, QStringLiteral("S&ync Now"), QStringLiteral("mnuSyncNow"));
+    mnuSyncNow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y));
+    connect(mnuSyncNow, &QAction::triggered, this, &Form1::mnuSyncNow_Click);
+    file->addSeparator();
     mnuQuit = addEntry(file, QStringLiteral("&Quit"), QStringLiteral("mnuQuit"), QKeySequence::Quit);
     // Some desktops define no Quit sequence; Ctrl+Q is the one users expect then.
     if (mnuQuit->shortcuts().isEmpty())
@@ -95,6 +99,10 @@ void Form1::createMenuBar()
                  {4, QStringLiteral("Contact &Types…"), QStringLiteral("mnuContactTypes"), QKeySequence::UnknownKey},
                  {8, QStringLiteral("Edit &Labels…"), QStringLiteral("mnuEditLabels"), QKeySequence::UnknownKey},
                  {5, QStringLiteral("&Reports…"), QStringLiteral("mnuReports"), QKeySequence::Print}});
+    tools->addSeparator();
+    mnuSyncSettings = addEntry(tools, QStringLiteral("S&ync Settings…"), QStringLiteral("mnuSyncSettings"));
+    connect(mnuSyncSettings, &QAction::triggered, this, &Form1::mnuSyncSettings_Click);
+    scheduleSync();
 
     QMenu* help = addMenu(MenuBar, QStringLiteral("&Help"), QStringLiteral("mnuHelp"));
     // F1 itself opens the section of what the user is doing (helpSection); the entry opens the start.

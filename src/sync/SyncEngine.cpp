@@ -155,17 +155,23 @@ bool SyncEngine::round()
         for (const SyncItem& item : std::as_const(m_items))
             if (!listedEtags.contains(item.href))
                 removed.append(item.href);
-    // A server that suddenly holds nothing (an emptied or replaced account, a wrong address) is not
-    // mirrored: every contact here would go.
-    const bool emptied = synced > 0 && ((full && listedEtags.isEmpty()) ||
-                                        (!full && synced >= 2 && removed.size() >= m_items.size() && toFetch.isEmpty()));
+    // A server that suddenly holds nothing, or lacks most of what was synced (an emptied or replaced
+    // account, a wrong address, a server that lost its data), is not mirrored: the contacts here
+    // would go. Single deletions, the everyday case, go through.
+    int goneHere = 0;
+    for (const QString& href : std::as_const(removed))
+        if (const auto item = m_items.constFind(href); item != m_items.cend() && item->contactId)
+            ++goneHere;
+    const bool emptied = synced > 0 && ((full && listedEtags.isEmpty()) || goneHere == synced ||
+                                        (goneHere >= 10 && goneHere * 2 > synced));
     if (emptied) {
         switch (m_options.emptyServer) {
             case SyncOptions::EmptyServer::Ask:
                 throw SyncError(SyncError::Kind::EmptyServer,
-                                QStringLiteral("The address book on the server holds none of the %1 contact(s) synced "
-                                               "with it before. Nothing was changed here. Choose whether to delete "
-                                               "them here too or to send them to the server again.")
+                                QStringLiteral("The address book on the server no longer holds %1 of the %2 "
+                                               "contact(s) synced with it before. Nothing was changed here. Choose "
+                                               "whether to delete them here too or to send them to the server again.")
+                                    .arg(goneHere)
                                     .arg(synced));
             case SyncOptions::EmptyServer::SendAgain:
                 m_store.clearItems();

@@ -276,7 +276,7 @@ private slots:
             QVERIFY(choice != int(SyncOptions::EmptyServer::Ask));
         } catch (const SyncError& error) {
             QCOMPARE(error.kind(), SyncError::Kind::EmptyServer);
-            QVERIFY(error.message().contains(QLatin1String("3 contact(s)")));
+            QVERIFY(error.message().contains(QLatin1String("3 of the 3 contact(s)")));
             QCOMPARE(contactRows(), before);
         }
         QCOMPARE(env->scalar(QStringLiteral("SELECT count(*) FROM Contacts")).toInt(), here);
