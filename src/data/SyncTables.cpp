@@ -9,31 +9,31 @@ namespace SyncTables {
 QStringList FileStatements()
 {
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS SyncItems (\n"
-                           "    Href TEXT PRIMARY KEY,\n"
+                           "    ItemHref TEXT PRIMARY KEY,\n"
                            "    ContactID INTEGER UNIQUE REFERENCES Contacts(ContactID) ON DELETE SET NULL,\n"
-                           "    UID TEXT,\n"
-                           "    ETag TEXT,\n"
-                           "    Base TEXT,\n"
-                           "    Kept TEXT,\n"
-                           "    Conflict TEXT\n)"),
+                           "    ItemUID TEXT,\n"
+                           "    ItemETag TEXT,\n"
+                           "    BaseVersion TEXT,\n"
+                           "    KeptProperties TEXT,\n"
+                           "    ServerValues TEXT\n)"),
             QStringLiteral("CREATE TABLE IF NOT EXISTS SyncState (\n"
-                           "    Name TEXT PRIMARY KEY,\n"
-                           "    Value TEXT\n)")};
+                           "    StateName TEXT PRIMARY KEY,\n"
+                           "    StateValue TEXT\n)")};
 }
 
 QStringList ServerStatements()
 {
     return {QStringLiteral("CREATE TABLE IF NOT EXISTS \"SyncItems\" (\n"
-                           "    \"Href\" text PRIMARY KEY,\n"
+                           "    \"ItemHref\" text PRIMARY KEY,\n"
                            "    \"ContactID\" integer UNIQUE REFERENCES \"Contacts\"(\"ContactID\") ON DELETE SET NULL,\n"
-                           "    \"UID\" text,\n"
-                           "    \"ETag\" text,\n"
-                           "    \"Base\" text,\n"
-                           "    \"Kept\" text,\n"
-                           "    \"Conflict\" text\n)"),
+                           "    \"ItemUID\" text,\n"
+                           "    \"ItemETag\" text,\n"
+                           "    \"BaseVersion\" text,\n"
+                           "    \"KeptProperties\" text,\n"
+                           "    \"ServerValues\" text\n)"),
             QStringLiteral("CREATE TABLE IF NOT EXISTS \"SyncState\" (\n"
-                           "    \"Name\" text PRIMARY KEY,\n"
-                           "    \"Value\" text\n)")};
+                           "    \"StateName\" text PRIMARY KEY,\n"
+                           "    \"StateValue\" text\n)")};
 }
 
 bool Present(Connection& connection)

@@ -71,14 +71,14 @@ void SyncStore::requireTables()
 
 QString SyncStore::state(const QString& name)
 {
-    QSqlQuery query = m_connection.execute(QStringLiteral("SELECT Value FROM SyncState WHERE Name = ?"), {name});
+    QSqlQuery query = m_connection.execute(QStringLiteral("SELECT StateValue FROM SyncState WHERE StateName = ?"), {name});
     return query.next() ? query.value(0).toString() : QString();
 }
 
 void SyncStore::setState(const QString& name, const QString& value)
 {
-    m_connection.execute(QStringLiteral("DELETE FROM SyncState WHERE Name = ?"), {name});
-    m_connection.execute(QStringLiteral("INSERT INTO SyncState (Name, Value) VALUES (?, ?)"), {name, value});
+    m_connection.execute(QStringLiteral("DELETE FROM SyncState WHERE StateName = ?"), {name});
+    m_connection.execute(QStringLiteral("INSERT INTO SyncState (StateName, StateValue) VALUES (?, ?)"), {name, value});
 }
 
 QHash<QString, SyncItem> SyncStore::items()
@@ -86,7 +86,8 @@ QHash<QString, SyncItem> SyncStore::items()
     QHash<QString, SyncItem> items;
     // A contact deleted by a program that does not keep foreign keys leaves its key behind: gone all the same.
     QSqlQuery query = m_connection.execute(
-        QStringLiteral("SELECT s.Href, c.ContactID, s.UID, s.ETag, s.Base, s.Kept, s.Conflict FROM SyncItems AS s "
+        QStringLiteral("SELECT s.ItemHref, c.ContactID, s.ItemUID, s.ItemETag, s.BaseVersion, s.KeptProperties, s.ServerValues FROM "
+                       "SyncItems AS s "
                        "LEFT JOIN Contacts AS c ON c.ContactID = s.ContactID"));
     while (query.next()) {
         SyncItem item;
@@ -105,12 +106,12 @@ QHash<QString, SyncItem> SyncStore::items()
 
 void SyncStore::saveItem(const SyncItem& item)
 {
-    m_connection.execute(QStringLiteral("DELETE FROM SyncItems WHERE Href = ?"), {item.href});
+    m_connection.execute(QStringLiteral("DELETE FROM SyncItems WHERE ItemHref = ?"), {item.href});
     if (item.contactId)
         m_connection.execute(QStringLiteral("DELETE FROM SyncItems WHERE ContactID = ?"), {*item.contactId});
     m_connection.execute(
-        QStringLiteral("INSERT INTO SyncItems (Href, ContactID, UID, ETag, Base, Kept, Conflict) VALUES (?, ?, ?, ?, "
-                       "?, ?, ?)"),
+        QStringLiteral("INSERT INTO SyncItems (ItemHref, ContactID, ItemUID, ItemETag, BaseVersion, KeptProperties, "
+                       "ServerValues) VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {item.href, item.contactId ? QVariant(*item.contactId) : QVariant(QMetaType::fromType<qlonglong>()), item.uid,
          item.etag, toJson(item.base), QString::fromUtf8(item.kept),
          item.conflict.isEmpty() ? nullText() : QVariant(toJson(item.conflict))});
@@ -118,7 +119,7 @@ void SyncStore::saveItem(const SyncItem& item)
 
 void SyncStore::removeItem(const QString& href)
 {
-    m_connection.execute(QStringLiteral("DELETE FROM SyncItems WHERE Href = ?"), {href});
+    m_connection.execute(QStringLiteral("DELETE FROM SyncItems WHERE ItemHref = ?"), {href});
 }
 
 void SyncStore::clearItems()
@@ -193,6 +194,10 @@ qint64 SyncStore::create(const SyncFields& fields, const QString& cardUid)
     if (uid.isEmpty()) {
         uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
     } else {
+        // A contact deleted by a program that does not keep foreign keys may have left its UID behind.
+        m_connection.execute(QStringLiteral("DELETE FROM ContactUIDs WHERE UID = ? AND NOT EXISTS (SELECT 1 FROM "
+                                            "Contacts AS c WHERE c.ContactID = ContactUIDs.ContactID)"),
+                             {uid});
         QSqlQuery taken = m_connection.execute(QStringLiteral("SELECT count(*) FROM ContactUIDs WHERE UID = ?"), {uid});
         if (taken.next() && taken.value(0).toInt() > 0)
             uid = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -81,7 +81,14 @@ inline QString forServer(const QString& sql)
              << "qryRep3A"
              << "qryRep3B"
              << "ContactUIDs"
-             << "UID";
+             << "UID"
+             << "SyncItems"
+             << "SyncState"
+             << "StateName"
+             << "StateValue"
+             << "ItemHref"
+             << "ItemUID"
+             << "ItemETag";
         list.removeDuplicates();
         return list;
     }();

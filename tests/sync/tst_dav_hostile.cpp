@@ -189,7 +189,7 @@ private slots:
             QCOMPARE(counts.received, 0);
             QVERIFY2(counts.problems.join(u'\n').contains(message), qPrintable(counts.problems.join(u'\n')));
             // The card is asked for again next time: the token does not move past it.
-            QCOMPARE(env.scalar(QStringLiteral("SELECT count(*) FROM SyncState WHERE Name = 'SyncToken' AND Value <> ''"))
+            QCOMPARE(env.scalar(QStringLiteral("SELECT count(*) FROM SyncState WHERE StateName = 'SyncToken' AND StateValue <> ''"))
                          .toInt(),
                      0);
         } catch (const SyncError& error) {

@@ -1,9 +1,8 @@
 // The sync against a real CardDAV server (Radicale on 127.0.0.1), with a phone editing the same
 // address book over plain HTTP.
 #include "Radicale.h"
-#include "support/TestEnvironment.h"
+#include "data/DataTestSupport.h"
 
-#include "data/Access1.h"
 #include "data/Connection.h"
 #include "sync/SyncEngine.h"
 #include "sync/SyncError.h"
@@ -21,7 +20,7 @@ class TestSyncEngine : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestEnvironment> env;
+    std::unique_ptr<TempDatabase> env;
     std::unique_ptr<Phone> phone;
     ConnectionPtr connection;
     int books = 0;
@@ -70,11 +69,11 @@ private:
 private slots:
     void init()
     {
-        env = std::make_unique<TestEnvironment>(TestEnvironment::EmptyTables);
+        env = std::make_unique<TempDatabase>();
         phone = std::make_unique<Phone>(server->base(), QStringLiteral("/alice/book%1/").arg(++books));
         // Radicale lists the user's address books in the order of their names: one at a time here.
         QVERIFY(phone->create());
-        connection = Access1::OpenConnection();
+        connection = env->open();
     }
     void cleanup()
     {
@@ -289,7 +288,7 @@ private slots:
         addContact(QStringLiteral("Ann"), QStringLiteral("Lee"), QString(), QString());
         QCOMPARE(phone->put(QStringLiteral("bo.vcf"), phoneCard(QStringLiteral("bo-1"), QStringLiteral("Bo"), QStringLiteral("Berg"))), 201);
         sync();
-        env->exec(QStringLiteral("UPDATE SyncState SET Value = 'http://radicale.org/ns/sync/0000' WHERE Name = 'SyncToken'"));
+        env->exec(QStringLiteral("UPDATE SyncState SET StateValue = 'http://radicale.org/ns/sync/0000' WHERE StateName = 'SyncToken'"));
         phoneEdit(QStringLiteral("bo.vcf"), QStringLiteral("FN"), QStringLiteral("FN:Bo Berg\r\nTITLE:Pilot"));
         const SyncCounts counts = sync();
         QCOMPARE(counts.received, 1);
