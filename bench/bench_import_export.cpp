@@ -2,16 +2,16 @@
 // INSERTs through the SQLite C API in one transaction (same run, same schema and settings), and
 // exporting every contact to vCard. Sizes from the command line (default 10,000 and 100,000).
 
-#include "data/Access1.h"
 #include "data/Connection.h"
-#include "data/Schema.h"
+#include "database/Access1.h"
+#include "database/Schema.h"
 #include "formats/ContactExporter.h"
 #include "formats/ContactFields.h"
 #include "formats/ContactImporter.h"
-#include "formats/CsvSource.h"
 #include "formats/FieldMapping.h"
-#include "formats/VCardLineReader.h"
-#include "formats/VCardReader.h"
+#include "formats/csv/CsvSource.h"
+#include "formats/vcard/VCardLineReader.h"
+#include "formats/vcard/VCardReader.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>

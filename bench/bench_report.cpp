@@ -4,12 +4,12 @@
 // (the first contacts by name, a top-N sort, and their calls), and every row of both queries.
 #include "support/BenchRun.h"
 
-#include "data/Access1.h"
-#include "data/Schema.h"
 #include "data/ShapeCommand.h"
+#include "database/Access1.h"
+#include "database/Schema.h"
 #include "reports/DataEnvironment.h"
 #include "reports/DataReport2.h"
-#include "reports/ReportDocument.h"
+#include "reports/engine/ReportDocument.h"
 
 #include <sqlite3.h>
 #include <QApplication>

@@ -4,13 +4,13 @@
 #include "support/LargeDatabase.h"
 #include "support/PrivateServer.h"
 
-#include "app/Services.h"
 #include "controls/BoundTextBox.h"
 #include "controls/ListView.h"
-#include "data/Access1.h"
 #include "data/DataError.h"
-#include "data/ServerSchema.h"
+#include "database/Access1.h"
+#include "database/ServerSchema.h"
 #include "main_window/Form1.h"
+#include "ui/Services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -37,7 +37,7 @@ qint64 ResidentBytes();
 
 }  // namespace BenchRun
 
-#include "app/Services.h"
+#include "ui/Services.h"
 
 #include <QTemporaryDir>
 #include <memory>
