@@ -11,6 +11,7 @@
 #include "controls/ListView.h"
 #include "data/Access1.h"
 #include "data/DataError.h"
+#include "data/PostgresBackend.h"
 #include "data/ServerSchema.h"
 #include "main_window/Form1.h"
 #include "reports/Form3.h"
@@ -53,6 +54,8 @@ int measure(int contacts, const QString& server)
 {
     BenchProgram program(contacts);
     Access1::setServer(server);
+    // A statement limit past the slowest step on a loaded machine, so that every figure comes out.
+    PostgresBackend::setWaits(10, 300);
     const double startup = program.start();
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
@@ -140,6 +143,8 @@ void compare(int contacts, PrivateServer& server)
         QElapsedTimer timer;
         timer.start();
         uri = server.createDatabase(QStringLiteral("contacts%1").arg(contacts));
+        // Copying a million contacts and building their indexes takes minutes on a loaded machine.
+        PostgresBackend::setWaits(10, 3600);
         ServerSchema::Create(uri, folder + QStringLiteral("/Contacts.mdb"));
         std::printf("%d contacts copied to the server in %.1f s\n", contacts, timer.nsecsElapsed() / 1e9);
     } catch (const DataError& error) {
