@@ -2,7 +2,7 @@
 // windows are in sync_window, the work in sync.
 #include "Form1.h"
 
-#include "app/ErrorTrap.h"
+#include "ui/ErrorTrap.h"
 #include "data/ExternalChanges.h"
 #include "sync/SyncSettings.h"
 #include "sync_window/SyncSession.h"

@@ -4,9 +4,9 @@
 #include "formats/ContactExporter.h"
 #include "formats/ContactFields.h"
 #include "formats/FormatError.h"
-#include "formats/VCardLineReader.h"
-#include "formats/VCardReader.h"
-#include "formats/VCardWriter.h"
+#include "formats/vcard/VCardLineReader.h"
+#include "formats/vcard/VCardReader.h"
+#include "formats/vcard/VCardWriter.h"
 
 #include <QDate>
 #include <QSet>

@@ -1,6 +1,6 @@
 #include "SyncJob.h"
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "data/Connection.h"
 
 SyncJob::SyncJob(SyncOptions options, QObject* parent) : QObject(parent), m_options(std::move(options))

@@ -2,8 +2,8 @@
 
 #include "SyncError.h"
 #include "data/Connection.h"
-#include "data/ContactUids.h"
-#include "data/SyncTables.h"
+#include "database/ContactUids.h"
+#include "database/SyncTables.h"
 #include "formats/ContactFields.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "SyncConflictDialog.h"
 
-#include "app/Services.h"
-#include "data/Access1.h"
+#include "ui/Services.h"
+#include "database/Access1.h"
 #include "data/Connection.h"
 #include "data/DataError.h"
 

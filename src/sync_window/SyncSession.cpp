@@ -1,6 +1,6 @@
 #include "SyncSession.h"
 
-#include "app/Services.h"
+#include "ui/Services.h"
 #include "sync/SyncSettings.h"
 
 namespace {

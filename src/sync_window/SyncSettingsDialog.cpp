@@ -1,7 +1,7 @@
 #include "SyncSettingsDialog.h"
 
 #include "SyncSession.h"
-#include "app/Services.h"
+#include "ui/Services.h"
 #include "sync/SyncSettings.h"
 
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
 #include "SyncWindow.h"
 
 #include "SyncConflictDialog.h"
-#include "app/Services.h"
-#include "data/Access1.h"
+#include "ui/Services.h"
+#include "database/Access1.h"
 #include "data/Connection.h"
 
 #include <QFormLayout>

@@ -2,7 +2,7 @@
 // time, and this book's contacts exactly as they were.
 #include "support/TestEnvironment.h"
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "data/Connection.h"
 #include "sync/SyncEngine.h"
 #include "sync/SyncError.h"
