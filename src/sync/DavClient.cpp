@@ -89,10 +89,12 @@ DavClient::Response DavClient::request(const QByteArray& verb, const QUrl& start
         // this deadline one that trickles in forever.
         QTimer poll;
         int waited = 0;
+        bool cancelled = false;
         const int deadline = m_timeoutMs * 10;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
             waited += 100;
-            if ((m_cancel && m_cancel->load()) || waited > deadline)
+            cancelled = m_cancel && m_cancel->load();
+            if (cancelled || waited > deadline)
                 reply->abort();
         });
         poll.start(100);
@@ -100,7 +102,8 @@ DavClient::Response DavClient::request(const QByteArray& verb, const QUrl& start
             loop.exec();
         poll.stop();
 
-        if (m_cancel && m_cancel->load())
+        // An answer that came complete counts even when Cancel came with it: the caller records it.
+        if (cancelled)
             throw SyncError(SyncError::Kind::Cancelled, QStringLiteral("The sync was cancelled."));
         Response response;
         response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

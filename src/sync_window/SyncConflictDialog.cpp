@@ -1,5 +1,6 @@
 #include "SyncConflictDialog.h"
 
+#include "ui/Handbook.h"
 #include "ui/Services.h"
 #include "database/Access1.h"
 #include "data/Connection.h"
@@ -77,10 +78,11 @@ SyncConflictDialog::SyncConflictDialog(Services& services, QList<SyncConflict> c
     layout->addStretch();
     layout->addLayout(buttons);
     resize(560, 320);
-    show(0);
+    Handbook::BindHelpKey(this, m_services, QStringLiteral("sync"));
+    showConflict(0);
 }
 
-void SyncConflictDialog::show(int index)
+void SyncConflictDialog::showConflict(int index)
 {
     m_index = index;
     if (index >= m_conflicts.size()) {
@@ -132,10 +134,10 @@ void SyncConflictDialog::keep()
         m_services.message(this, MessageRequest::Refusal(error.description()));
         return;
     }
-    show(m_index + 1);
+    showConflict(m_index + 1);
 }
 
 void SyncConflictDialog::later()
 {
-    show(m_index + 1);
+    showConflict(m_index + 1);
 }

@@ -31,7 +31,7 @@ signals:
     void resolved();
 
 private:
-    void show(int index);
+    void showConflict(int index);
     void keep();
     void later();
 

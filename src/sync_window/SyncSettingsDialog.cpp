@@ -1,6 +1,7 @@
 #include "SyncSettingsDialog.h"
 
 #include "SyncSession.h"
+#include "ui/Handbook.h"
 #include "ui/Services.h"
 #include "sync/SyncSettings.h"
 
@@ -76,6 +77,7 @@ SyncSettingsDialog::SyncSettingsDialog(Services& services, QWidget* parent) : QD
     setTabOrder(PasswordText, IntervalBox);
     setTabOrder(IntervalBox, Buttons);
     resize(480, sizeHint().height());
+    Handbook::BindHelpKey(this, m_services, QStringLiteral("sync"));
 }
 
 void SyncSettingsDialog::accept()

@@ -1,6 +1,7 @@
 #include "SyncWindow.h"
 
 #include "SyncConflictDialog.h"
+#include "ui/Handbook.h"
 #include "ui/Services.h"
 #include "database/Access1.h"
 #include "data/Connection.h"
@@ -74,6 +75,7 @@ SyncWindow::SyncWindow(Services& services, QWidget* parent) : QDialog(parent), m
     layout->addWidget(Summary);
     layout->addLayout(buttons);
     resize(420, sizeHint().height());
+    Handbook::BindHelpKey(this, m_services, QStringLiteral("sync"));
 }
 
 SyncWindow::~SyncWindow() = default;

@@ -202,7 +202,9 @@ class TestSyncRandom : public QObject {
                 continue;
             }
             const QString field = kFields.at(qsizetype(random.bounded(quint32(kFields.size()))));
-            edits.append({Edit::Change, uid, field, random.bounded(8) == 0 ? QString() : token(side)});
+            // Clearing an empty field would be no edit at all.
+            const bool clear = random.bounded(8) == 0 && model.value(uid).contains(field);
+            edits.append({Edit::Change, uid, field, clear ? QString() : token(side)});
         }
         return edits;
     }

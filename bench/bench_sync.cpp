@@ -1,0 +1,120 @@
+// The address-book sync against a private Radicale on 127.0.0.1: the first sync of N contacts up
+// (every contact a PUT) and down (a listing and addressbook-multiget in batches), and a sync with
+// nothing changed (one request). Beside each, the same requests sent by a plain script
+// (bench/sync_raw.py), and the ratio. TELVARIN_BENCH_SYNC_SIZE picks N (10,000).
+#include "support/BenchRun.h"
+#include "sync/Radicale.h"
+
+#include "data/Connection.h"
+#include "database/Schema.h"
+#include "database/Access1.h"
+#include "sync/SyncCard.h"
+#include "sync/SyncEngine.h"
+#include "sync/SyncStore.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+struct Raw {
+    double ms = 0;
+    int requests = 0;
+};
+
+Raw script(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"),
+                  QStringList{QStringLiteral(TELVARIN_SOURCE_DIR "/bench/sync_raw.py")} + arguments);
+    process.waitForFinished(-1);
+    const QStringList figures = QString::fromLatin1(process.readAllStandardOutput()).split(u' ');
+    return {figures.value(0).toDouble(), figures.value(1).toInt()};
+}
+
+ConnectionPtr open(const QString& path)
+{
+    auto connection = std::make_shared<Connection>();
+    connection->open(Access1::BuildConnectionString(path));
+    return connection;
+}
+
+SyncOptions options(const Radicale& server, const QString& book)
+{
+    SyncOptions options;
+    options.url = QUrl(server.base() + book);
+    options.user = QStringLiteral("alice");
+    options.password = QStringLiteral("x");
+    options.timeoutMs = 120000;
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int contacts = qEnvironmentVariableIsSet("TELVARIN_BENCH_SYNC_SIZE")
+                             ? qEnvironmentVariableIntValue("TELVARIN_BENCH_SYNC_SIZE")
+                             : 10000;
+    Radicale server;
+    if (!server.running()) {
+        std::printf("Radicale cannot start here: no sync figures.\n");
+        return 0;
+    }
+    QTemporaryDir work;
+    const QString here = work.path() + QStringLiteral("/Here.mdb");
+    QFile::copy(BenchRun::Folder(contacts) + QStringLiteral("/Contacts.mdb"), here);
+    const QString empty = work.path() + QStringLiteral("/Empty.mdb");
+    Schema::CreateDatabase(empty, false);
+    for (const char* book : {"/alice/up/", "/alice/raw/"})
+        Phone(server.base(), QString::fromLatin1(book)).create();
+    std::printf("Sync with a private Radicale, %d contacts\n", contacts);
+
+    // Up: every contact a card.
+    ConnectionPtr connection = open(here);
+    QElapsedTimer clock;
+    clock.start();
+    const SyncCounts up = SyncEngine(*connection, options(server, QStringLiteral("/alice/up/"))).run();
+    const double upMs = double(clock.elapsed());
+    // The script sends the same cards.
+    const QString cards = work.path() + QStringLiteral("/cards");
+    QDir().mkpath(cards);
+    {
+        SyncStore store(*connection);
+        for (const SyncItem& item : store.items()) {
+            QFile file(cards + u'/' + item.href.section(u'/', -1));
+            file.open(QIODevice::WriteOnly);
+            file.write(SyncCard::write(item.base, item.uid, item.kept));
+        }
+    }
+    const Raw rawUp = script({QStringLiteral("put"), server.base() + QStringLiteral("/alice/raw/"), cards});
+    BenchRun::Print("First sync up: every contact sent (vs the same PUTs from a script)", contacts, upMs, rawUp.ms);
+    std::printf("    %d sent in %d requests; the script %d requests\n", up.sent, up.requests, rawUp.requests);
+
+    // Down: an empty book takes every card.
+    ConnectionPtr fresh = open(empty);
+    clock.restart();
+    const SyncCounts down = SyncEngine(*fresh, options(server, QStringLiteral("/alice/up/"))).run();
+    const double downMs = double(clock.elapsed());
+    const Raw rawDown = script({QStringLiteral("down"), server.base() + QStringLiteral("/alice/up/")});
+    BenchRun::Print("First sync down: every card received (vs listing + multiget from a script)", contacts, downMs,
+                    rawDown.ms);
+    std::printf("    %d received in %d requests; the script %d requests\n", down.received, down.requests,
+                rawDown.requests);
+
+    // Nothing changed: one request.
+    int requests = 0;
+    const double noChange = BenchRun::MedianMs(5, [&] {
+        requests = SyncEngine(*fresh, options(server, QStringLiteral("/alice/up/"))).run().requests;
+    });
+    const QString token = SyncStore(*fresh).state(QStringLiteral("SyncToken"));
+    double rawNoChange = 0;
+    for (int i = 0; i < 5; ++i)
+        rawNoChange += script({QStringLiteral("nochange"), server.base() + QStringLiteral("/alice/up/"), token}).ms / 5;
+    BenchRun::Print("Sync with nothing changed (vs one sync-collection from a script)", contacts, noChange, rawNoChange);
+    std::printf("    %d request(s)\n", requests);
+    return 0;
+}
