@@ -5,17 +5,17 @@
 // transaction (same run, same schema and settings). Then exporting every contact to vCard and CSV,
 // and importing that CSV. Sizes from the command line (default 10,000 and 100,000).
 
-#include "data/Access1.h"
 #include "data/Connection.h"
-#include "data/Schema.h"
+#include "database/Access1.h"
+#include "database/Schema.h"
 #include "formats/ContactExporter.h"
 #include "formats/ContactFields.h"
 #include "formats/ContactImporter.h"
-#include "formats/CsvSource.h"
 #include "formats/FieldMapping.h"
 #include "formats/ImportJob.h"
-#include "formats/VCardLineReader.h"
-#include "formats/VCardReader.h"
+#include "formats/csv/CsvSource.h"
+#include "formats/vcard/VCardLineReader.h"
+#include "formats/vcard/VCardReader.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>

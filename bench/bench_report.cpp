@@ -8,14 +8,14 @@
 // queries. Program and raw side take turns.
 #include "support/BenchRun.h"
 
-#include "app/Services.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "reports/DataEnvironment.h"
 #include "reports/DataReport2.h"
 #include "reports/Form3.h"
 #include "reports/Printers.h"
-#include "reports/ReportDocument.h"
-#include "reports/ReportPreview.h"
+#include "reports/engine/ReportDocument.h"
+#include "reports/engine/ReportPreview.h"
+#include "ui/Services.h"
 
 #include <sqlite3.h>
 #include <QApplication>

@@ -9,14 +9,14 @@
 #include "support/PrivateServer.h"
 
 #include "controls/ListView.h"
-#include "data/Access1.h"
 #include "data/DataError.h"
-#include "data/PostgresBackend.h"
-#include "data/ServerSchema.h"
+#include "data/postgres/PostgresBackend.h"
+#include "database/Access1.h"
+#include "database/ServerSchema.h"
 #include "main_window/Form1.h"
 #include "reports/Form3.h"
 #include "reports/Printers.h"
-#include "reports/ReportPreview.h"
+#include "reports/engine/ReportPreview.h"
 #include "search/Form4.h"
 
 #include <QApplication>

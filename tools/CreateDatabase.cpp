@@ -10,9 +10,9 @@
 // version up to date (the indexes it lacks); the contacts stay as they are.
 #include "DatabaseFiles.h"
 #include "data/DataError.h"
-#include "data/Schema.h"
-#include "data/ServerSchema.h"
-#include "formats/JetReader.h"
+#include "database/Schema.h"
+#include "database/ServerSchema.h"
+#include "formats/jet/JetReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

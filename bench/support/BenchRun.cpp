@@ -129,7 +129,7 @@ qint64 ResidentBytes()
 
 }  // namespace BenchRun
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "main_window/Form1.h"
 
 #include <QApplication>

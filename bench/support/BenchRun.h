@@ -41,7 +41,7 @@ qint64 ResidentBytes();
 
 }  // namespace BenchRun
 
-#include "app/Services.h"
+#include "ui/Services.h"
 
 #include <QTemporaryDir>
 #include <memory>
