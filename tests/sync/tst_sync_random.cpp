@@ -192,12 +192,13 @@ class TestSyncRandom : public QObject {
         const int count = int(random.bounded(4));
         for (int i = 0; i < count; ++i) {
             const quint32 dice = random.bounded(100);
-            if (uids.isEmpty() || dice < 20) {
+            // As many additions as deletions: the book stays the size of a person's.
+            if (uids.isEmpty() || dice < 15) {
                 edits.append({Edit::Add, {}, {}, {}});
                 continue;
             }
             const QString uid = uids.takeAt(qsizetype(random.bounded(quint32(uids.size()))));
-            if (dice < 32) {
+            if (dice < 30 && uids.size() >= 4) {
                 edits.append({Edit::Delete, uid, {}, {}});
                 continue;
             }
@@ -210,18 +211,31 @@ class TestSyncRandom : public QObject {
     }
 
 private slots:
-    void randomRounds()
+    void initTestCase()
     {
-        const int rounds = qEnvironmentVariableIsSet("TELVARIN_SYNC_ROUNDS") ? qEnvironmentVariableIntValue("TELVARIN_SYNC_ROUNDS") : 1000;
         const quint32 seed = qEnvironmentVariableIsSet("TELVARIN_SYNC_SEED") ? quint32(qEnvironmentVariableIntValue("TELVARIN_SYNC_SEED")) : 20261207u;
         random.seed(seed);
-        qInfo("seed %u, %d rounds", seed, rounds);
+        qInfo("seed %u", seed);
         env = std::make_unique<TempDatabase>();
         phone = std::make_unique<Phone>(server->base(), QStringLiteral("/alice/random/"));
         QVERIFY(phone->create());
         connection = env->open();
+    }
 
-        for (int round = 1; round <= rounds; ++round) {
+    // 1,000 rounds in ten parts, each going on from where the last one ended.
+    void randomRounds_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        const int rounds = qEnvironmentVariableIsSet("TELVARIN_SYNC_ROUNDS") ? qEnvironmentVariableIntValue("TELVARIN_SYNC_ROUNDS") : 1000;
+        for (int first = 1; first <= rounds; first += 100)
+            QTest::addRow("rounds %d-%d", first, qMin(rounds, first + 99)) << first << qMin(rounds, first + 99);
+    }
+    void randomRounds()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        for (int round = first; round <= last; ++round) {
             const QList<Edit> here = plan("L");
             const QList<Edit> there = plan("P");
             QMap<QString, Fields> expected = model;
@@ -351,11 +365,11 @@ private slots:
             const QMap<QString, Fields> remote = serverBook();
             QVERIFY2(remote == model, qPrintable(story + QStringLiteral(" the server differs from what was expected")));
         }
-        qInfo("%d edits, additions and deletions; %d contacts in conflict shown, %d fields chosen; %d edits kept over "
-              "a deletion; 0 lost",
-              editsMade, conflictsShown, conflictsChosen, keptByEditOverDelete);
-        connection.reset();
+        qInfo("%d edits, additions and deletions so far; %d contacts in conflict shown, %d fields chosen; %d edits "
+              "kept over a deletion; %d contacts; 0 lost",
+              editsMade, conflictsShown, conflictsChosen, keptByEditOverDelete, int(model.size()));
     }
+    void cleanupTestCase() { connection.reset(); }
 };
 
 int main(int argc, char* argv[])
