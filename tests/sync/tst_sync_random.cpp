@@ -381,6 +381,9 @@ int main(int argc, char* argv[])
         return 77;
     }
     server = &radicale;
+    // The thousand rounds take minutes, more than QtTest gives one test function by default.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
     TestSyncRandom test;
     return QTest::qExec(&test, argc, argv);
 }

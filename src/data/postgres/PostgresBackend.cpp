@@ -8,6 +8,7 @@
 #include "database/ServerSchema.h"
 
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
@@ -321,6 +322,18 @@ private:
 
 // The rows of one statement's result, read with their column types; the result stays whole in
 // memory (one round trip), each row is encoded by the record set as it goes.
+// A large result is thousands of small blocks, which stay in the heap once it is freed: the contacts'
+// list would hold its rows twice over, once in the row store and once in pages nobody uses. When a
+// big one goes, those pages go back to the system.
+namespace {
+void releaseFreedMemory(int rows, int columns)
+{
+    constexpr qint64 kLargeResultCells = 1 << 18;
+    if (qint64(rows) * columns >= kLargeResultCells)
+        malloc_trim(0);
+}
+}  // namespace
+
 class PgCursor : public RowCursor {
 public:
     PgCursor(PostgresBackend& backend, PGresult* result) : m_backend(backend), m_result(result)
@@ -331,7 +344,11 @@ public:
         for (int i = 0; i < m_columns; ++i)
             m_types.push_back(PQftype(result, i));
     }
-    ~PgCursor() override { PQclear(m_result); }
+    ~PgCursor() override
+    {
+        PQclear(m_result);
+        releaseFreedMemory(m_rows, m_columns);
+    }
 
     bool next() override { return ++m_row < m_rows; }
     int columnCount() const override { return m_columns; }
