@@ -1,8 +1,8 @@
 #include "PostgresBackend.h"
 
+#include "PostgresStatement.h"
 #include "ServerListener.h"
 #include "data/JetSql.h"
-#include "data/sqlite/NativeStatement.h"
 #include "database/ContactUids.h"
 #include "database/ServerSchema.h"
 
@@ -1085,6 +1085,16 @@ int PostgresBackend::execute(const QString& sql, const QVariantList& binds)
 {
     ResultHolder result(run(sql, binds));
     return std::atoi(PQcmdTuples(result.get()));
+}
+
+std::unique_ptr<Statement> PostgresBackend::prepare(const QString& sql)
+{
+    return std::make_unique<PostgresStatement>(*this, sql);
+}
+
+bool PostgresBackend::inTransaction()
+{
+    return m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE;
 }
 
 qint64 PostgresBackend::insertRow(const QString& table, const QStringList& columns, const QVariantList& binds)
