@@ -79,6 +79,10 @@ void PostgresBackend::close()
     m_open = false;
     if (m_cursorsUsable) {
         // Cursors of unfinished reads go with the connection, not with the session that is kept.
+        if (m_stepReads > 0 && m_conn && PQstatus(m_conn) == CONNECTION_OK &&
+            PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
+            PQclear(PQexec(m_conn, "ROLLBACK"));
+        m_stepReads = 0;
         if (m_conn && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
             PQclear(PQexec(m_conn, "CLOSE ALL"));
         *m_cursorsUsable = false;
