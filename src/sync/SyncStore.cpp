@@ -233,27 +233,18 @@ void SyncStore::remove(qint64 id)
 
 void SyncStore::begin()
 {
-    if (m_connection.sqliteHandle())
-        m_connection.executeNative(QStringLiteral("BEGIN IMMEDIATE"));
-    else if (!m_connection.database().transaction())
-        throw DataError(DataErrors::Store, QStringLiteral("A transaction could not be begun."));
+    m_connection.beginTransaction();
 }
 
 void SyncStore::commit()
 {
-    if (m_connection.sqliteHandle())
-        m_connection.executeNative(QStringLiteral("COMMIT"));
-    else if (!m_connection.database().commit())
-        throw DataError(DataErrors::Store, QStringLiteral("The sync's changes could not be committed."));
+    m_connection.commitTransaction();
 }
 
 void SyncStore::rollback()
 {
     try {
-        if (m_connection.sqliteHandle())
-            m_connection.executeNative(QStringLiteral("ROLLBACK"));
-        else
-            m_connection.database().rollback();
+        m_connection.rollbackTransaction();
     } catch (const DataError&) {
         // Already gone with a failed COMMIT.
     }
