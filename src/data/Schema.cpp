@@ -3,6 +3,7 @@
 #include "ContactUids.h"
 #include "DataError.h"
 #include "DemoData.h"
+#include "TelephonyTables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -82,7 +83,7 @@ QStringList schemaStatements()
     QStringList columns;
     for (const QString& column : kContactColumns)
         columns.append(QStringLiteral("    %1 %2").arg(column, contactColumnType(column)));
-    return {
+    QStringList statements = {
         QStringLiteral("CREATE TABLE \"Contact Types\" (\n"
                        "    ContactTypeID INTEGER PRIMARY KEY AUTOINCREMENT,\n"
                        "    ContactType TEXT COLLATE NOCASE\n)"),
@@ -137,6 +138,8 @@ QStringList schemaStatements()
                        "ORDER BY k.CallDate, k.CallTime, %3, k.CallID")
             .arg(listedName("c"), kThisWeek, nameOrder("c")),
     };
+    statements += TelephonyTables::FileStatements();
+    return statements;
 }
 
 void run(QSqlDatabase& db, const QString& sql)

@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "ContactUids.h"
+#include "TelephonyTables.h"
 #include "JetSql.h"
 #include "PostgresBackend.h"
 #include "Schema.h"
@@ -378,6 +379,9 @@ void Create(const QString& uri, const QString& copyFrom)
             }
         }
         for (const QString& statement : KeyStatements())
+            session.run(statement);
+        // After the copy: the index starts with the copied contacts' numbers.
+        for (const QString& statement : TelephonyTables::ServerStatements())
             session.run(statement);
         session.run(QStringLiteral("COMMIT"));
     } catch (const DataError& error) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "data/RowCursor.h"
+
+#include <QString>
+
+// Small helpers the telephony classes share.
+namespace TelephonyText {
+
+// A cell as text; a null as an empty text.
+inline QString cellText(const RowCursor& rows, int column)
+{
+    RowCursor::CellType type{};
+    const QByteArrayView bytes = rows.cell(column, &type);
+    return type == RowCursor::CellType::Null ? QString() : QString::fromUtf8(bytes);
+}
+
+// A duration as the call log writes it: minutes (as many as there are) and two-digit seconds.
+inline QString duration(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Runs `f` in one transaction of `connection`: all of its changes or, when it throws, none.
+template <typename F>
+void inTransaction(Connection& connection, F&& f)
+{
+    connection.executeNative(QStringLiteral("BEGIN"));
+    try {
+        f();
+        connection.executeNative(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            connection.executeNative(QStringLiteral("ROLLBACK"));
+        } catch (const DataError&) {
+        }
+        throw;
+    }
+}
+
+}  // namespace TelephonyText
