@@ -12,7 +12,7 @@ run=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6
 # PDF tools and fonts for the report tests, a PostgreSQL server, validators for the desktop files,
 # what building and checking the Debian package takes, and a softphone (baresip) for the call tests.
 test=(xvfb xauth xdotool x11-apps netpbm poppler-utils cups printer-driver-cups-pdf fonts-liberation2
-      postgresql-15 desktop-file-utils appstream dpkg-dev fakeroot lintian man-db baresip-core)
+      postgresql-15 desktop-file-utils appstream dpkg-dev fakeroot lintian man-db baresip-core sqlite3)
 case "$what" in
     run) packages=("${run[@]}") ;;
     test) packages=("${run[@]}" "${test[@]}") ;;

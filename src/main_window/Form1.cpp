@@ -14,6 +14,8 @@
 #include "controls/NavigatorBar.h"
 #include "controls/RecordSource.h"
 #include "data/Access1.h"
+#include "telephony/Softphone.h"
+#include "telephony_windows/CallerWindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -170,6 +172,15 @@ void Form1::createControls()
     ServerStatus->setFont(QFont(font().family(), font().pointSize(), QFont::Normal));
     ServerStatus->hide();  // a file needs no line of its own
     outer->addWidget(ServerStatus);
+    TelephonyStatus = new QLabel(this);
+    TelephonyStatus->setObjectName(QStringLiteral("TelephonyStatus"));
+    TelephonyStatus->setAccessibleDescription(QStringLiteral("TelephonyStatus"));
+    TelephonyStatus->setTextFormat(Qt::PlainText);
+    TelephonyStatus->setWordWrap(true);
+    TelephonyStatus->setContentsMargins(margin, 2, margin, 2);
+    TelephonyStatus->setFont(QFont(font().family(), font().pointSize(), QFont::Normal));
+    TelephonyStatus->hide();  // shown once a softphone link is set up
+    outer->addWidget(TelephonyStatus);
     // The bar moves the record form; the name heading and the call log go with it.
     connect(dc, &RecordSource::userMoved, this, &Form1::SetFullName);
 }
@@ -303,6 +314,13 @@ QWidget* Form1::createGeneralPage()
 
     const QString phone = DisplayFormat::PhoneNumber;
     grid->addWidget(createCaption(4, QStringLiteral("Phone Numbers")), 5, 0, 1, 2, Qt::AlignLeft);
+    cmdCall = new QPushButton(QStringLiteral("Call"), this);
+    cmdCall->setObjectName(QStringLiteral("cmdCall"));
+    cmdCall->setAccessibleName(QStringLiteral("Call"));
+    cmdCall->setAccessibleDescription(QStringLiteral("cmdCall"));
+    cmdCall->setToolTip(QStringLiteral("Call this contact (Ctrl+Shift+C)"));
+    connect(cmdCall, &QPushButton::clicked, this, &Form1::Call_Click);
+    grid->addWidget(cmdCall, 5, 1, Qt::AlignRight);
     addField(grid, 6, 0, createCaption(5, QStringLiteral("Business Phone:")),
              createTextBox(8, QStringLiteral("WorkPhone"), phone));
     addField(grid, 7, 0, createCaption(6, QStringLiteral("Work Extension:")),
@@ -407,8 +425,11 @@ QWidget* Form1::formBox(int index) const
 void Form1::setTabOrders()
 {
     QList<QWidget*> chain{ListView1, PushButton1[7], PushButton1[8], PushButton1[4], SSTab1};
-    for (int index : GeneralOrder)
+    for (int index : GeneralOrder) {
         chain.append(formBox(index));
+        if (index == 17)  // after the phone block: the command that dials it
+            chain.append(cmdCall);
+    }
     chain << DataGrid1 << dc1Navigator->firstButton() << dc1Navigator->previousButton() << dc1Navigator->nextButton()
           << dc1Navigator->lastButton() << PushButton1[1] << PushButton1[0] << CallNotes;
     for (int index : AdditionalOrder)

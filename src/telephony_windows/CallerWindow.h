@@ -1,0 +1,44 @@
+#pragma once
+
+#include "telephony/CallLogger.h"
+#include "telephony/PhoneIndex.h"
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+// Who is calling: a small window in a corner of the screen that never takes the keyboard from the
+// window the user is typing in. For a contact: name, company, contact type and the last call, with
+// "Open" (the main window moves to the contact) and "Dismiss". For a number no contact has: the
+// number, with "New contact" and "Add to contact…". It closes by itself a while after the call ended.
+class CallerWindow : public QWidget {
+    Q_OBJECT
+public:
+    CallerWindow(const CallLogger::Call& call, const std::optional<PhoneIndex::Caller>& caller,
+                 QWidget* parent = nullptr);
+
+    const QString& callId() const { return m_callId; }
+    // The call ended: the window says so and goes a little later.
+    void callEnded(const QString& subject);
+
+    QLabel* NameLabel = nullptr;
+    QLabel* DetailLabel = nullptr;
+    QLabel* LastCallLabel = nullptr;
+    QPushButton* cmdOpen = nullptr;
+    QPushButton* cmdNewContact = nullptr;
+    QPushButton* cmdAddToContact = nullptr;
+    QPushButton* cmdDismiss = nullptr;
+
+signals:
+    void openContact(qint64 contactId);
+    void newContact(const QString& number);
+    void addToContact(const QString& number);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_callId;
+};
