@@ -44,8 +44,8 @@ QStringList FileStatements()
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS PhoneIndexDelete AFTER DELETE ON Contacts BEGIN\n"
                        "    DELETE FROM PhoneIndex WHERE ContactID = OLD.ContactID;\nEND"),
         QStringLiteral("INSERT OR IGNORE INTO PhoneIndex (ContactID, Kind, Typed) SELECT * FROM (%1) AS n")
-            .arg(fileNumbersOf(QStringLiteral("c")).replace(QStringLiteral(" WHERE "),
-                                                            QStringLiteral(" FROM Contacts AS c WHERE "))),
+            .arg(fileNumbersOf(QStringLiteral("c"))
+                     .replace(QStringLiteral(" WHERE "), QStringLiteral(" FROM Contacts AS c WHERE "))),
         QStringLiteral("CREATE TABLE IF NOT EXISTS UnknownCalls (\n"
                        "    CallID INTEGER PRIMARY KEY,\n"
                        "    CallDate DATE,\n"

@@ -78,7 +78,8 @@ void Form1::Call_Click()
         return;
     const QList<Dialable> numbers = dialableNumbers();
     if (numbers.isEmpty()) {
-        m_services.message(this, MessageRequest::Refusal(QStringLiteral("This contact has no telephone number to call.")));
+        m_services.message(this,
+                           MessageRequest::Refusal(QStringLiteral("This contact has no telephone number to call.")));
         return;
     }
     if (numbers.size() == 1) {
@@ -91,16 +92,15 @@ void Form1::Call_Click()
     chooser.setAccessibleDescription(QStringLiteral("NumberChooser"));
     for (int i = 0; i < numbers.size(); ++i) {
         const Dialable& n = numbers[i];
-        QAction* action = chooser.addAction(QStringLiteral("&%1  %2%3").arg(n.caption, n.number,
-                                                                            n.extension.isEmpty()
-                                                                                ? QString()
-                                                                                : QStringLiteral(" ext. ") + n.extension));
+        QAction* action = chooser.addAction(
+            QStringLiteral("&%1  %2%3")
+                .arg(n.caption, n.number, n.extension.isEmpty() ? QString() : QStringLiteral(" ext. ") + n.extension));
         action->setData(i);
         action->setObjectName(QStringLiteral("NumberChooser_%1").arg(i));
     }
     chooser.setActiveAction(chooser.actions().first());
-    QAction* chosen = chooseNumber ? chooseNumber(chooser)
-                                   : chooser.exec(cmdCall->mapToGlobal(QPoint(0, cmdCall->height())));
+    QAction* chosen =
+        chooseNumber ? chooseNumber(chooser) : chooser.exec(cmdCall->mapToGlobal(QPoint(0, cmdCall->height())));
     if (chosen)
         dial(numbers.at(chosen->data().toInt()));
 }
@@ -121,7 +121,8 @@ void Form1::dial(const Dialable& number)
             if (calls && calls->editMode() == Recordset::adEditNone && !calls->eof() &&
                 calls->field(QStringLiteral("Subject")).toString().isEmpty()) {
                 calls->setField(QStringLiteral("Subject"), QStringLiteral("Outgoing call"));
-                calls->setField(QStringLiteral("Notes"), QStringLiteral("Number: %1 (%2)").arg(display, number.caption));
+                calls->setField(QStringLiteral("Notes"),
+                                QStringLiteral("Number: %1 (%2)").arg(display, number.caption));
                 calls->update();
                 dc1->SyncCurrent();
                 auto rows = cnContacts->backend().query(
@@ -140,8 +141,8 @@ void Form1::dial(const Dialable& number)
     }
     const QString uri = PhoneNumbers::telUri(number.number, number.extension, region);
     if (uri.isEmpty()) {
-        m_services.message(this, MessageRequest::Refusal(
-                                     QStringLiteral("\"%1\" holds no digits to call.").arg(number.number)));
+        m_services.message(
+            this, MessageRequest::Refusal(QStringLiteral("\"%1\" holds no digits to call.").arg(number.number)));
         return;
     }
     m_services.openWebPage(uri);
@@ -176,7 +177,7 @@ void Form1::showCaller(const CallLogger::Call& call, const std::optional<PhoneIn
             }
         }
     });
-    window->show();
+    window->showQuietly();
 }
 
 // A contact made from a number: "Create New Contact" with the number as its work phone, stored, so a

@@ -29,8 +29,8 @@ std::optional<BaresipLink::Address> BaresipLink::parseAddress(const QString& tex
         *why = QStringLiteral("The softphone link \"%1\" is not host:port (for example 127.0.0.1:4444).").arg(link);
         return std::nullopt;
     }
-    const bool loopback = host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-                          QHostAddress(host).isLoopback();
+    const bool loopback =
+        host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
     if (!loopback && !allowRemote) {
         *why = QStringLiteral(
                    "The softphone link %1 is not on this computer. Its control port has no password, so anyone who "
@@ -72,8 +72,8 @@ void BaresipLink::start(const QString& link, bool allowRemote, const QString& lo
         setState(State::Refused, why);
         return;
     }
-    m_lockFolder = lockFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                                        : lockFolder;
+    m_lockFolder =
+        lockFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : lockFolder;
     m_failures = 0;
     tryConnect();
 }
@@ -139,9 +139,8 @@ void BaresipLink::tryConnect()
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         m_failures = 0;
-        setState(State::Linked, QStringLiteral("Linked to the softphone at %1:%2.")
-                                    .arg(m_address->host)
-                                    .arg(m_address->port));
+        setState(State::Linked,
+                 QStringLiteral("Linked to the softphone at %1:%2.").arg(m_address->host).arg(m_address->port));
     });
     connect(m_socket, &QTcpSocket::readyRead, this, &BaresipLink::readReady);
     connect(m_socket, &QTcpSocket::disconnected, this,
@@ -150,9 +149,8 @@ void BaresipLink::tryConnect()
         if (m_socket)
             dropped(m_socket->errorString());
     });
-    setState(State::Connecting, QStringLiteral("Linking to the softphone at %1:%2…")
-                                    .arg(m_address->host)
-                                    .arg(m_address->port));
+    setState(State::Connecting,
+             QStringLiteral("Linking to the softphone at %1:%2…").arg(m_address->host).arg(m_address->port));
     m_socket->connectToHost(m_address->host, m_address->port);
 }
 
@@ -169,10 +167,8 @@ void BaresipLink::dropped(const QString& why)
         emit lost();
     // The softphone is free for another Telvarin while this one waits.
     m_lock.reset();
-    scheduleRetry(QStringLiteral("No softphone at %1:%2 (%3); trying again.")
-                      .arg(m_address->host)
-                      .arg(m_address->port)
-                      .arg(why));
+    scheduleRetry(
+        QStringLiteral("No softphone at %1:%2 (%3); trying again.").arg(m_address->host).arg(m_address->port).arg(why));
 }
 
 void BaresipLink::readReady()

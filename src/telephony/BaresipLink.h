@@ -24,10 +24,10 @@ class BaresipLink : public QObject {
     Q_OBJECT
 public:
     enum class State {
-        Off,        // no link set up
-        Refused,    // the address is not allowed or not understood (see stateText)
-        Held,       // another Telvarin of this user holds the softphone
-        Waiting,    // no softphone answered; the next try is scheduled
+        Off,      // no link set up
+        Refused,  // the address is not allowed or not understood (see stateText)
+        Held,     // another Telvarin of this user holds the softphone
+        Waiting,  // no softphone answered; the next try is scheduled
         Connecting,
         Linked,
     };

@@ -26,15 +26,16 @@ QString CallLogger::Call::subject() const
 {
     QString subject;
     switch (outcome()) {
-    case Outcome::Answered:
-        subject = direction == Direction::Incoming ? QStringLiteral("Incoming call") : QStringLiteral("Outgoing call");
-        break;
-    case Outcome::Missed:
-        subject = QStringLiteral("Missed call");
-        break;
-    case Outcome::NotAnswered:
-        subject = QStringLiteral("Outgoing call, not answered");
-        break;
+        case Outcome::Answered:
+            subject =
+                direction == Direction::Incoming ? QStringLiteral("Incoming call") : QStringLiteral("Outgoing call");
+            break;
+        case Outcome::Missed:
+            subject = QStringLiteral("Missed call");
+            break;
+        case Outcome::NotAnswered:
+            subject = QStringLiteral("Outgoing call, not answered");
+            break;
     }
     if (linkLost)
         subject += QStringLiteral(" (link to the softphone lost)");
@@ -56,18 +57,20 @@ QString CallLogger::Call::notes() const
 
 CallLogger::CallLogger(ConnectionPtr connection, const QString& region, std::function<QDateTime()> clock,
                        QObject* parent)
-    : QObject(parent), m_connection(std::move(connection)), m_index(*m_connection, region), m_region(region),
+    : QObject(parent),
+      m_connection(std::move(connection)),
+      m_index(*m_connection, region),
+      m_region(region),
       m_clock(std::move(clock))
-{
-}
+{}
 
 void CallLogger::expectDial(const QString& number, qint64 contactId, qint64 rowId)
 {
     const QDateTime now = m_clock();
     while (!m_dials.empty() && m_dials.front().at.secsTo(now) > kDialWaitSeconds)
         m_dials.pop_front();
-    m_dials.push_back({PhoneNumbers::normalise(PhoneNumbers::numberOfUri(number), m_region).e164, contactId, rowId,
-                       now});
+    m_dials.push_back(
+        {PhoneNumbers::normalise(PhoneNumbers::numberOfUri(number), m_region).e164, contactId, rowId, now});
 }
 
 void CallLogger::handleEvent(const QJsonObject& event)
@@ -195,11 +198,7 @@ CallLogger::Logged CallLogger::write(const Call& call)
         }();
         if (contactThere) {
             where.contactId = *call.contactId;
-            where.rowId = c.backend().insertRow(
-                QStringLiteral("\"Calls\""),
-                {QStringLiteral("\"ContactID\""), QStringLiteral("\"CallDate\""), QStringLiteral("\"CallTime\""),
-                 QStringLiteral("\"Subject\""), QStringLiteral("\"Notes\"")},
-                {*call.contactId, date, time, call.subject(), call.notes()});
+            where.rowId = TelephonyText::insertCall(c, *call.contactId, date, time, call.subject(), call.notes());
             return where;
         }
     }

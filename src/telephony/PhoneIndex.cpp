@@ -69,10 +69,10 @@ int PhoneIndex::readUnread(int limit)
     TelephonyText::inTransaction(m_connection, [&] {
         for (const Unread& row : unread)
             // The typed text is compared: a number changed meanwhile is left for its own reading.
-            m_connection.executeNative(QStringLiteral("UPDATE \"PhoneIndex\" SET \"Number\" = ? WHERE \"ContactID\" = ? "
-                                                      "AND \"Kind\" = ? AND \"Typed\" = ? AND \"Number\" IS NULL"),
-                                       {PhoneNumbers::normalise(row.typed, m_region).e164, row.contactId, row.kind,
-                                        row.typed});
+            m_connection.executeNative(
+                QStringLiteral("UPDATE \"PhoneIndex\" SET \"Number\" = ? WHERE \"ContactID\" = ? "
+                               "AND \"Kind\" = ? AND \"Typed\" = ? AND \"Number\" IS NULL"),
+                {PhoneNumbers::normalise(row.typed, m_region).e164, row.contactId, row.kind, row.typed});
     });
     return int(unread.size());
 }

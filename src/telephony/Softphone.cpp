@@ -13,8 +13,7 @@ class Worker : public QObject {
 public:
     Worker(const Softphone::Settings& settings, std::function<QDateTime()> clock, Softphone* owner)
         : m_settings(settings), m_clock(std::move(clock)), m_owner(owner)
-    {
-    }
+    {}
 
     void start()
     {
@@ -149,7 +148,8 @@ Softphone::~Softphone()
 {
     auto* worker = static_cast<Worker*>(m_worker);
     // Calls still open are logged as far as they are known before the program ends.
-    QMetaObject::invokeMethod(worker, [worker] { worker->stop(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker] { worker->stop(); }, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }

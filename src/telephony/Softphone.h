@@ -19,12 +19,12 @@ class Softphone : public QObject {
     Q_OBJECT
 public:
     struct Settings {
-        QString link;                          // "Telephony/Link": host:port of ctrl_tcp; empty = no link
-        bool allowRemote = false;              // "Telephony/AllowRemote"
-        QString region;                        // read from "Telephony/Region" or the locale
+        QString link;                                // "Telephony/Link": host:port of ctrl_tcp; empty = no link
+        bool allowRemote = false;                    // "Telephony/AllowRemote"
+        QString region;                              // read from "Telephony/Region" or the locale
         QString dialPattern = QStringLiteral("%1");  // "Telephony/DialPattern": what "dial" gets, %1 the number
-        QString connectionText;                // the database the calls go to
-        QString lockFolder;                    // empty: the user's runtime folder
+        QString connectionText;                      // the database the calls go to
+        QString lockFolder;                          // empty: the user's runtime folder
         double retryScale = 1.0;
     };
     static Settings fromSettings(QSettings& settings, const QString& connectionText);

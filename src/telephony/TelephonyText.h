@@ -24,6 +24,17 @@ inline QString duration(qint64 seconds)
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+// Adds a row to the call log of `contactId`; its CallID.
+inline qint64 insertCall(Connection& connection, qint64 contactId, const QString& date, const QString& time,
+                         const QString& subject, const QString& notes)
+{
+    return connection.backend().insertRow(
+        QStringLiteral("\"Calls\""),
+        {QStringLiteral("\"ContactID\""), QStringLiteral("\"CallDate\""), QStringLiteral("\"CallTime\""),
+         QStringLiteral("\"Subject\""), QStringLiteral("\"Notes\"")},
+        {contactId, date, time, subject, notes});
+}
+
 // Runs `f` in one transaction of `connection`: all of its changes or, when it throws, none.
 template <typename F>
 void inTransaction(Connection& connection, F&& f)

@@ -10,8 +10,9 @@ std::vector<Entry> latest(Connection& connection, int limit)
 {
     std::vector<Entry> entries;
     auto rows = connection.backend().query(
-        QStringLiteral("SELECT \"CallID\", \"CallDate\", \"CallTime\", \"Subject\", \"Notes\", \"Number\", \"Name\" FROM "
-                       "\"UnknownCalls\" ORDER BY \"CallDate\" DESC, \"CallTime\" DESC, \"CallID\" DESC LIMIT ?"),
+        QStringLiteral(
+            "SELECT \"CallID\", \"CallDate\", \"CallTime\", \"Subject\", \"Notes\", \"Number\", \"Name\" FROM "
+            "\"UnknownCalls\" ORDER BY \"CallDate\" DESC, \"CallTime\" DESC, \"CallID\" DESC LIMIT ?"),
         {limit});
     while (rows->next())
         entries.push_back({rows->integer(0), cellText(*rows, 1).left(10), cellText(*rows, 2).left(8),
@@ -30,14 +31,12 @@ qint64 attach(Connection& connection, qint64 callId, qint64 contactId)
         if (!rows->next())
             throw DataError(DataErrors::NoCurrentRecord,
                             QStringLiteral("The call is no longer among the recent calls; someone filed it already."));
-        const QVariantList values{contactId, cellText(*rows, 0).left(10), cellText(*rows, 1).left(8),
-                                  cellText(*rows, 2), cellText(*rows, 3)};
+        const QString date = cellText(*rows, 0).left(10);
+        const QString time = cellText(*rows, 1).left(8);
+        const QString subject = cellText(*rows, 2);
+        const QString notes = cellText(*rows, 3);
         rows.reset();
-        rowId = connection.backend().insertRow(
-            QStringLiteral("\"Calls\""),
-            {QStringLiteral("\"ContactID\""), QStringLiteral("\"CallDate\""), QStringLiteral("\"CallTime\""),
-             QStringLiteral("\"Subject\""), QStringLiteral("\"Notes\"")},
-            values);
+        rowId = TelephonyText::insertCall(connection, contactId, date, time, subject, notes);
         connection.executeNative(QStringLiteral("DELETE FROM \"UnknownCalls\" WHERE \"CallID\" = ?"), {callId});
     });
     return rowId;

@@ -2,11 +2,13 @@
 
 #include "telephony/PhoneNumbers.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -37,7 +39,7 @@ QLabel* dataLabel(QWidget* parent, const QString& name)
 
 CallerWindow::CallerWindow(const CallLogger::Call& call, const std::optional<PhoneIndex::Caller>& caller,
                            QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), m_callId(call.id)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_callId(call.id)
 {
     setObjectName(QStringLiteral("CallerWindow"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -73,11 +75,11 @@ CallerWindow::CallerWindow(const CallLogger::Call& call, const std::optional<Pho
         if (caller->others > 0)
             details.append(QStringLiteral("%1 more contact(s) have this number").arg(caller->others));
         DetailLabel->setText(details.join(QStringLiteral(" · ")));
-        LastCallLabel->setText(caller->lastCallDate.isValid()
-                                   ? QStringLiteral("Last call %1: %2")
-                                         .arg(QLocale().toString(caller->lastCallDate, QLocale::ShortFormat),
-                                              caller->lastCallSubject)
-                                   : QStringLiteral("No call logged before."));
+        LastCallLabel->setText(
+            caller->lastCallDate.isValid()
+                ? QStringLiteral("Last call %1: %2")
+                      .arg(QLocale().toString(caller->lastCallDate, QLocale::ShortFormat), caller->lastCallSubject)
+                : QStringLiteral("No call logged before."));
         cmdOpen = button(this, QStringLiteral("&Open"), QStringLiteral("cmdOpen"));
         buttons->addWidget(cmdOpen);
         const qint64 contactId = caller->contactId;
@@ -118,6 +120,31 @@ CallerWindow::CallerWindow(const CallLogger::Call& call, const std::optional<Pho
         const QRect area = screen->availableGeometry();
         move(area.right() - width() - 16, area.bottom() - height() - 48);
     }
+}
+
+void CallerWindow::showQuietly()
+{
+    m_returnTo = QApplication::activeWindow();
+    m_returnFocus = QApplication::focusWidget();
+    m_shown.start();
+    show();
+}
+
+// An activation that comes with the window itself (some window systems activate every new window)
+// goes back at once; one the user asks for later (a click, Alt+Tab) stays.
+bool CallerWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate && m_returnTo && m_shown.isValid() && m_shown.elapsed() < 1000) {
+        QPointer<QWidget> window = m_returnTo;
+        QPointer<QWidget> focus = m_returnFocus;
+        m_returnTo.clear();
+        QTimer::singleShot(0, window, [window, focus] {
+            window->activateWindow();
+            if (focus)
+                focus->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    return QWidget::event(event);
 }
 
 void CallerWindow::callEnded(const QString& subject)

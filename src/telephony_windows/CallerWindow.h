@@ -3,6 +3,8 @@
 #include "telephony/CallLogger.h"
 #include "telephony/PhoneIndex.h"
 
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -20,6 +22,9 @@ public:
                  QWidget* parent = nullptr);
 
     const QString& callId() const { return m_callId; }
+    // Shows the window and leaves the keyboard where it was: a window system that activates a new
+    // window anyway is asked to give the activation back.
+    void showQuietly();
     // The call ended: the window says so and goes a little later.
     void callEnded(const QString& subject);
 
@@ -38,7 +43,11 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QString m_callId;
+    QPointer<QWidget> m_returnTo;  // the window that had the keyboard when this one came up
+    QPointer<QWidget> m_returnFocus;
+    QElapsedTimer m_shown;
 };

@@ -23,7 +23,9 @@ QPushButton* button(QWidget* parent, const QString& caption, const QString& name
 
 RecentCalls::RecentCalls(ConnectionPtr connection, std::function<std::pair<qint64, QString>()> currentContact,
                          std::function<qint64(const QString&)> newContact, QWidget* parent)
-    : QDialog(parent), m_connection(std::move(connection)), m_currentContact(std::move(currentContact)),
+    : QDialog(parent),
+      m_connection(std::move(connection)),
+      m_currentContact(std::move(currentContact)),
       m_newContact(std::move(newContact))
 {
     setObjectName(QStringLiteral("RecentCalls"));
@@ -41,9 +43,8 @@ RecentCalls::RecentCalls(ConnectionPtr connection, std::function<std::pair<qint6
     CallList->setObjectName(QStringLiteral("CallList"));
     CallList->setAccessibleName(QStringLiteral("Recent calls"));
     CallList->setAccessibleDescription(QStringLiteral("CallList"));
-    CallList->setHorizontalHeaderLabels(
-        {QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Call"), QStringLiteral("Number"),
-         QStringLiteral("Name")});
+    CallList->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Call"),
+                                         QStringLiteral("Number"), QStringLiteral("Name")});
     CallList->setSelectionBehavior(QAbstractItemView::SelectRows);
     CallList->setSelectionMode(QAbstractItemView::SingleSelection);
     CallList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -93,8 +94,7 @@ RecentCalls::RecentCalls(ConnectionPtr connection, std::function<std::pair<qint6
         const bool any = selected() != nullptr;
         const auto [key, name] = m_currentContact();
         cmdAttach->setEnabled(any && key > 0);
-        cmdAttach->setToolTip(key > 0 ? QStringLiteral("Moves the call into the call log of %1").arg(name)
-                                      : QString());
+        cmdAttach->setToolTip(key > 0 ? QStringLiteral("Moves the call into the call log of %1").arg(name) : QString());
         cmdNewContact->setEnabled(any);
         cmdDelete->setEnabled(any);
     });
@@ -120,8 +120,8 @@ void RecentCalls::Refresh()
         const QDate date = QDate::fromString(entry.date, Qt::ISODate);
         const QTime time = QTime::fromString(entry.time, QStringLiteral("HH:mm:ss"));
         const QStringList cells{date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : entry.date,
-                                time.isValid() ? time.toString(QStringLiteral("h:mm AP")) : entry.time,
-                                entry.subject, entry.number, entry.name};
+                                time.isValid() ? time.toString(QStringLiteral("h:mm AP")) : entry.time, entry.subject,
+                                entry.number, entry.name};
         for (int column = 0; column < cells.size(); ++column)
             CallList->setItem(row, column, new QTableWidgetItem(cells[column]));
     }

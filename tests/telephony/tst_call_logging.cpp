@@ -38,8 +38,12 @@ ConnectionPtr openConnection(const QString& path)
 
 QJsonObject callEvent(const QString& type, const QString& id, const QString& direction, const QString& peer)
 {
-    return {{"event", true},   {"class", "call"}, {"type", type},
-            {"id", id},        {"direction", direction}, {"peeruri", peer},
+    return {{"event", true},
+            {"class", "call"},
+            {"type", type},
+            {"id", id},
+            {"direction", direction},
+            {"peeruri", peer},
             {"accountaor", "sip:desk@127.0.0.1"}};
 }
 
@@ -63,29 +67,36 @@ void TestCallLogging::indexFollowsEveryChange_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("background");  // the program's background reading has run before the call
 
-    const QString ann = "INSERT INTO Contacts (ContactID, FirstName, LastName, WorkPhone, HomePhone, MobilePhone) "
-                        "VALUES (7, 'Ann', 'Lee', '(020) 7946 0018', NULL, '07700 900123')";
-    QTest::newRow("a new contact's work number") << QStringList{ann} << "sip:+442079460018@127.0.0.1" << "Ann Lee" << false;
+    const QString ann =
+        "INSERT INTO Contacts (ContactID, FirstName, LastName, WorkPhone, HomePhone, MobilePhone) "
+        "VALUES (7, 'Ann', 'Lee', '(020) 7946 0018', NULL, '07700 900123')";
+    QTest::newRow("a new contact's work number") << QStringList{ann} << "sip:+442079460018@127.0.0.1"
+                                                 << "Ann Lee" << false;
     QTest::newRow("typed otherwise by the caller") << QStringList{ann} << "sip:02079460018@pbx;user=phone"
                                                    << "Ann Lee" << false;
-    QTest::newRow("her mobile number") << QStringList{ann} << "+44 7700 900123" << "Ann Lee" << false;
+    QTest::newRow("her mobile number") << QStringList{ann} << "+44 7700 900123"
+                                       << "Ann Lee" << false;
     QTest::newRow("a changed number no longer matches")
         << QStringList{ann, "UPDATE Contacts SET WorkPhone = '020 7946 0999' WHERE ContactID = 7"}
-        << "sip:+442079460018@x" << "" << false;
+        << "sip:+442079460018@x"
+        << "" << false;
     QTest::newRow("the changed number matches")
         << QStringList{ann, "UPDATE Contacts SET WorkPhone = '020 7946 0999' WHERE ContactID = 7"}
-        << "sip:+442079460999@x" << "Ann Lee" << false;
+        << "sip:+442079460999@x"
+        << "Ann Lee" << false;
     QTest::newRow("a number typed where there was none")
         << QStringList{ann, "UPDATE Contacts SET HomePhone = '01632 960001' WHERE ContactID = 7"}
-        << "sip:+441632960001@x" << "Ann Lee" << false;
-    QTest::newRow("a number emptied")
-        << QStringList{ann, "UPDATE Contacts SET MobilePhone = '' WHERE ContactID = 7"} << "sip:+447700900123@x"
-        << "" << false;
+        << "sip:+441632960001@x"
+        << "Ann Lee" << false;
+    QTest::newRow("a number emptied") << QStringList{ann, "UPDATE Contacts SET MobilePhone = '' WHERE ContactID = 7"}
+                                      << "sip:+447700900123@x"
+                                      << "" << false;
     QTest::newRow("a change of another field keeps the numbers")
         << QStringList{ann, "UPDATE Contacts SET City = 'Leeds' WHERE ContactID = 7"} << "sip:+442079460018@x"
         << "Ann Lee" << false;
     QTest::newRow("a deleted contact") << QStringList{ann, "DELETE FROM Contacts WHERE ContactID = 7"}
-                                       << "sip:+442079460018@x" << "" << false;
+                                       << "sip:+442079460018@x"
+                                       << "" << false;
     QTest::newRow("many imported at once")
         << QStringList{"INSERT INTO Contacts (FirstName, LastName, MobilePhone) SELECT 'Imported', x, '07700 9' || "
                        "substr('0000' || x, -5, 5) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM "
@@ -93,8 +104,10 @@ void TestCallLogging::indexFollowsEveryChange_data()
         << "sip:+447700902999@x" << "Imported 2999" << true;
     QTest::newRow("fax numbers are not callers")
         << QStringList{"INSERT INTO Contacts (FirstName, FaxNumber) VALUES ('Fax', '020 7946 0555')"}
-        << "sip:+442079460555@x" << "" << false;
-    QTest::newRow("a SIP name is no number") << QStringList{ann} << "sip:alice@127.0.0.1" << "" << false;
+        << "sip:+442079460555@x"
+        << "" << false;
+    QTest::newRow("a SIP name is no number") << QStringList{ann} << "sip:alice@127.0.0.1"
+                                             << "" << false;
 }
 
 void TestCallLogging::indexFollowsEveryChange()
@@ -108,9 +121,11 @@ void TestCallLogging::indexFollowsEveryChange()
     PhoneIndex index(*connection, "GB");
     for (QString statement : statements) {
         if (isServerAddress(db.path()))
-            statement.replace("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) SELECT x "
-                              "FROM n",
-                              "SELECT generate_series(1, 3000)::text AS x")
+            statement
+                .replace(
+                    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) SELECT x "
+                    "FROM n",
+                    "SELECT generate_series(1, 3000)::text AS x")
                 .replace("substr('0000' || x, -5, 5)", "lpad(x, 5, '0')");
         plainRows(db.path(), statement);
     }
@@ -134,39 +149,55 @@ void TestCallLogging::everyCallBecomesItsRow_data()
 
     const QString ann = "sip:+442079460018@127.0.0.1:5082";
     const QString stranger = "sip:+442079460777@127.0.0.1:5082";
-    QTest::newRow("answered incoming")
-        << QStringList{"0 CALL_INCOMING incoming " + ann, "4 CALL_ESTABLISHED incoming " + ann,
-                       "69 CALL_CLOSED incoming " + ann}
-        << "Calls" << "Incoming call" << "1:05";
+    QTest::newRow("answered incoming") << QStringList{"0 CALL_INCOMING incoming " + ann,
+                                                      "4 CALL_ESTABLISHED incoming " + ann,
+                                                      "69 CALL_CLOSED incoming " + ann}
+                                       << "Calls"
+                                       << "Incoming call"
+                                       << "1:05";
     QTest::newRow("missed") << QStringList{"0 CALL_INCOMING incoming " + ann, "20 CALL_CLOSED incoming " + ann}
-                            << "Calls" << "Missed call" << "0:00";
+                            << "Calls"
+                            << "Missed call"
+                            << "0:00";
     QTest::newRow("answered automatically: no CALL_INCOMING")
         << QStringList{"0 CALL_ESTABLISHED incoming " + ann, "7 CALL_CLOSED incoming " + ann} << "Calls"
-        << "Incoming call" << "0:07";
-    QTest::newRow("outgoing answered")
-        << QStringList{"0 CALL_RINGING outgoing " + ann, "3 CALL_ESTABLISHED outgoing " + ann,
-                       "3603 CALL_CLOSED outgoing " + ann}
-        << "Calls" << "Outgoing call" << "60:00";
+        << "Incoming call"
+        << "0:07";
+    QTest::newRow("outgoing answered") << QStringList{"0 CALL_RINGING outgoing " + ann,
+                                                      "3 CALL_ESTABLISHED outgoing " + ann,
+                                                      "3603 CALL_CLOSED outgoing " + ann}
+                                       << "Calls"
+                                       << "Outgoing call"
+                                       << "60:00";
     QTest::newRow("outgoing not answered")
         << QStringList{"0 CALL_RINGING outgoing " + ann, "30 CALL_CLOSED outgoing " + ann} << "Calls"
-        << "Outgoing call, not answered" << "0:00";
+        << "Outgoing call, not answered"
+        << "0:00";
     QTest::newRow("an unknown number is kept")
         << QStringList{"0 CALL_INCOMING incoming " + stranger, "2 CALL_ESTABLISHED incoming " + stranger,
                        "12 CALL_CLOSED incoming " + stranger}
-        << "UnknownCalls" << "Incoming call" << "0:10";
+        << "UnknownCalls"
+        << "Incoming call"
+        << "0:10";
     QTest::newRow("a missed unknown number is kept")
         << QStringList{"0 CALL_INCOMING incoming sip:alice@127.0.0.1", "9 CALL_CLOSED incoming sip:alice@127.0.0.1"}
-        << "UnknownCalls" << "Missed call" << "0:00";
+        << "UnknownCalls"
+        << "Missed call"
+        << "0:00";
     QTest::newRow("the link lost during the call")
         << QStringList{"0 CALL_INCOMING incoming " + ann, "1 CALL_ESTABLISHED incoming " + ann, "31 lost"} << "Calls"
-        << "Incoming call (link to the softphone lost)" << "0:30";
-    QTest::newRow("the link lost while it rang")
-        << QStringList{"0 CALL_INCOMING incoming " + ann, "5 lost"} << "Calls"
-        << "Missed call (link to the softphone lost)" << "0:00";
+        << "Incoming call (link to the softphone lost)"
+        << "0:30";
+    QTest::newRow("the link lost while it rang") << QStringList{"0 CALL_INCOMING incoming " + ann, "5 lost"} << "Calls"
+                                                 << "Missed call (link to the softphone lost)"
+                                                 << "0:00";
     QTest::newRow("a call that ended before the link: nothing is known")
-        << QStringList{"0 CALL_CLOSED incoming " + ann} << "" << "" << "";
-    QTest::newRow("events of other classes are no calls")
-        << QStringList{"0 CALL_LOCAL_SDP outgoing " + ann} << "" << "" << "";
+        << QStringList{"0 CALL_CLOSED incoming " + ann} << ""
+        << ""
+        << "";
+    QTest::newRow("events of other classes are no calls") << QStringList{"0 CALL_LOCAL_SDP outgoing " + ann} << ""
+                                                          << ""
+                                                          << "";
 }
 
 void TestCallLogging::everyCallBecomesItsRow()
@@ -176,8 +207,9 @@ void TestCallLogging::everyCallBecomesItsRow()
     QFETCH(QString, subject);
     QFETCH(QString, duration);
     TempDatabase db;
-    plainRows(db.path(), "INSERT INTO Contacts (ContactID, FirstName, LastName, WorkPhone) VALUES (7, 'Ann', 'Lee', "
-                         "'020 7946 0018')");
+    plainRows(db.path(),
+              "INSERT INTO Contacts (ContactID, FirstName, LastName, WorkPhone) VALUES (7, 'Ann', 'Lee', "
+              "'020 7946 0018')");
     Clock clock;
     const QDateTime start = clock.now;
     CallLogger logger(openConnection(db.path()), "GB", clock.function());
@@ -203,8 +235,7 @@ void TestCallLogging::everyCallBecomesItsRow()
     if (table.isEmpty())
         return;
     const QString from = table == "Calls" ? "Calls WHERE ContactID = 7" : "\"UnknownCalls\"";
-    const QList<QVariantList> rows =
-        plainRows(db.path(), "SELECT CallDate, CallTime, Subject, \"Notes\" FROM " + from);
+    const QList<QVariantList> rows = plainRows(db.path(), "SELECT CallDate, CallTime, Subject, \"Notes\" FROM " + from);
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows[0][0].toString(), QString("2026-03-09"));
     QCOMPARE(rows[0][1].toString(), QString("14:05:00"));  // when it started
@@ -225,8 +256,9 @@ void TestCallLogging::dialCompletesTheRowItStarted()
 {
     TempDatabase db;
     plainRows(db.path(), "INSERT INTO Contacts (ContactID, FirstName, WorkPhone) VALUES (7, 'Ann', '020 7946 0018')");
-    plainRows(db.path(), "INSERT INTO Calls (CallID, ContactID, CallDate, CallTime, Subject, Notes) VALUES (40, 7, "
-                         "'2026-03-09', '14:04:59', 'Outgoing call', 'Ask about the invoice')");
+    plainRows(db.path(),
+              "INSERT INTO Calls (CallID, ContactID, CallDate, CallTime, Subject, Notes) VALUES (40, 7, "
+              "'2026-03-09', '14:04:59', 'Outgoing call', 'Ask about the invoice')");
     Clock clock;
     CallLogger logger(openConnection(db.path()), "GB", clock.function());
     logger.expectDial("+442079460018", 7, 40);

@@ -40,17 +40,16 @@ void TestNetstringReader::readsMessagesWhateverTheSlices_data()
     QTest::addColumn<int>("pending");
 
     const QByteArray whole = net(kIncoming);
-    QTest::newRow("one message in one read") << QList<QByteArray>{whole} << QStringList{"CALL_INCOMING"} << false << 0 << 0;
-    QTest::newRow("three joined in one read")
-        << QList<QByteArray>{net(kIncoming) + net(kReply) + net(kClosed)}
-        << QStringList{"CALL_INCOMING", "t1", "CALL_CLOSED"} << false << 0 << 0;
-    QTest::newRow("split inside the length") << QList<QByteArray>{whole.left(1), whole.mid(1)}
-                                             << QStringList{"CALL_INCOMING"} << false << 0 << 0;
+    QTest::newRow("one message in one read")
+        << QList<QByteArray>{whole} << QStringList{"CALL_INCOMING"} << false << 0 << 0;
+    QTest::newRow("three joined in one read") << QList<QByteArray>{net(kIncoming) + net(kReply) + net(kClosed)}
+                                              << QStringList{"CALL_INCOMING", "t1", "CALL_CLOSED"} << false << 0 << 0;
+    QTest::newRow("split inside the length")
+        << QList<QByteArray>{whole.left(1), whole.mid(1)} << QStringList{"CALL_INCOMING"} << false << 0 << 0;
     QTest::newRow("split before the comma")
         << QList<QByteArray>{whole.chopped(1), QByteArray(",")} << QStringList{"CALL_INCOMING"} << false << 0 << 0;
-    QTest::newRow("a message and half of the next")
-        << QList<QByteArray>{net(kIncoming) + net(kClosed).left(20)} << QStringList{"CALL_INCOMING"} << false << 0
-        << 20;
+    QTest::newRow("a message and half of the next") << QList<QByteArray>{net(kIncoming) + net(kClosed).left(20)}
+                                                    << QStringList{"CALL_INCOMING"} << false << 0 << 20;
     QTest::newRow("commas and colons inside the payload")
         << QList<QByteArray>{net(kClosed)} << QStringList{"CALL_CLOSED"} << false << 0 << 0;
     QTest::newRow("a payload that is no JSON is skipped, the next is read")
@@ -59,14 +58,13 @@ void TestNetstringReader::readsMessagesWhateverTheSlices_data()
         << QList<QByteArray>{net("[1,2]") + net(kReply)} << QStringList{"t1"} << false << 1 << 0;
     QTest::newRow("an empty payload") << QList<QByteArray>{QByteArray("0:,") + net(kReply)} << QStringList{"t1"}
                                       << false << 1 << 0;
-    QTest::newRow("a length of letters")
-        << QList<QByteArray>{QByteArray("ab:{},")} << QStringList{} << true << 0 << 0;
+    QTest::newRow("a length of letters") << QList<QByteArray>{QByteArray("ab:{},")} << QStringList{} << true << 0 << 0;
     QTest::newRow("a negative length") << QList<QByteArray>{QByteArray("-5:{},")} << QStringList{} << true << 0 << 0;
     QTest::newRow("no length at all") << QList<QByteArray>{QByteArray(":{},")} << QStringList{} << true << 0 << 0;
     QTest::newRow("a length beyond any message")
         << QList<QByteArray>{QByteArray("99999999999:")} << QStringList{} << true << 0 << 0;
-    QTest::newRow("digits that never end") << QList<QByteArray>{QByteArray("12345678")} << QStringList{} << true << 0
-                                           << 0;
+    QTest::newRow("digits that never end")
+        << QList<QByteArray>{QByteArray("12345678")} << QStringList{} << true << 0 << 0;
     QTest::newRow("announced too long, refused before it is read")
         << QList<QByteArray>{QByteArray("2000000:")} << QStringList{} << true << 0 << 0;
     QTest::newRow("shorter than announced: no comma where it must be")
@@ -75,15 +73,13 @@ void TestNetstringReader::readsMessagesWhateverTheSlices_data()
         << QList<QByteArray>{net(kIncoming) + QByteArray("x:")} << QStringList{"CALL_INCOMING"} << true << 0 << 0;
     QTest::newRow("nothing more is taken after a break")
         << QList<QByteArray>{QByteArray("x"), net(kReply)} << QStringList{} << true << 0 << 0;
-    QTest::newRow("a large message in small reads")
-        << [] {
-               const QByteArray big = net(R"({"response":true,"token":"big","data":")" + QByteArray(100000, 'x') + "\"}");
-               QList<QByteArray> reads;
-               for (qsizetype i = 0; i < big.size(); i += 1000)
-                   reads.append(big.mid(i, 1000));
-               return reads;
-           }()
-        << QStringList{"big"} << false << 0 << 0;
+    QTest::newRow("a large message in small reads") << [] {
+        const QByteArray big = net(R"({"response":true,"token":"big","data":")" + QByteArray(100000, 'x') + "\"}");
+        QList<QByteArray> reads;
+        for (qsizetype i = 0; i < big.size(); i += 1000)
+            reads.append(big.mid(i, 1000));
+        return reads;
+    }() << QStringList{"big"} << false << 0 << 0;
 }
 
 void TestNetstringReader::readsMessagesWhateverTheSlices()

@@ -27,27 +27,90 @@ void TestPhoneNumbers::normalisesHoweverTyped_data()
     QTest::addColumn<QString>("e164");
     QTest::addColumn<QString>("extension");
 
-    QTest::newRow("national with spaces") << "020 7946 0018" << "GB" << "+442079460018" << "";
-    QTest::newRow("national with brackets") << "(020) 7946-0018" << "GB" << "+442079460018" << "";
-    QTest::newRow("international with plus") << "+44 20 7946 0018" << "GB" << "+442079460018" << "";
-    QTest::newRow("international from another region") << "+44 20 7946 0018" << "US" << "+442079460018" << "";
-    QTest::newRow("00 prefix") << "0044 20 7946 0018" << "DE" << "+442079460018" << "";
-    QTest::newRow("US national with dots") << "415.555.0132" << "US" << "+14155550132" << "";
-    QTest::newRow("US with brackets and dash") << "(415) 555-0132" << "US" << "+14155550132" << "";
-    QTest::newRow("US with leading 1") << "1 415 555 0132" << "US" << "+14155550132" << "";
-    QTest::newRow("US ten plain digits") << "4155550132" << "US" << "+14155550132" << "";
-    QTest::newRow("011 from the US") << "011 44 20 7946 0018" << "US" << "+442079460018" << "";
-    QTest::newRow("extension with x") << "(415) 555-0132 x12" << "US" << "+14155550132" << "12";
-    QTest::newRow("extension with ext.") << "020 7946 0018 ext. 345" << "GB" << "+442079460018" << "345";
-    QTest::newRow("letters") << "1-800-FLOWERS" << "US" << "+18003569377" << "";
-    QTest::newRow("German national") << "030 123456" << "DE" << "+4930123456" << "";
-    QTest::newRow("same digits, other region, other number") << "030 123456" << "GB" << "+44030123456" << "";
-    QTest::newRow("too short") << "12" << "GB" << "" << "";
-    QTest::newRow("no digits") << "call me" << "GB" << "" << "";
-    QTest::newRow("empty") << "" << "GB" << "" << "";
-    QTest::newRow("national without a known region") << "020 7946 0018" << "ZZ" << "" << "";
-    QTest::newRow("international without a known region") << "+44 20 7946 0018" << "ZZ" << "+442079460018" << "";
-    QTest::newRow("surrounding blanks") << "  +44 (0)20 7946 0018  " << "GB" << "+442079460018" << "";
+    QTest::newRow("national with spaces") << "020 7946 0018"
+                                          << "GB"
+                                          << "+442079460018"
+                                          << "";
+    QTest::newRow("national with brackets") << "(020) 7946-0018"
+                                            << "GB"
+                                            << "+442079460018"
+                                            << "";
+    QTest::newRow("international with plus") << "+44 20 7946 0018"
+                                             << "GB"
+                                             << "+442079460018"
+                                             << "";
+    QTest::newRow("international from another region") << "+44 20 7946 0018"
+                                                       << "US"
+                                                       << "+442079460018"
+                                                       << "";
+    QTest::newRow("00 prefix") << "0044 20 7946 0018"
+                               << "DE"
+                               << "+442079460018"
+                               << "";
+    QTest::newRow("US national with dots") << "415.555.0132"
+                                           << "US"
+                                           << "+14155550132"
+                                           << "";
+    QTest::newRow("US with brackets and dash") << "(415) 555-0132"
+                                               << "US"
+                                               << "+14155550132"
+                                               << "";
+    QTest::newRow("US with leading 1") << "1 415 555 0132"
+                                       << "US"
+                                       << "+14155550132"
+                                       << "";
+    QTest::newRow("US ten plain digits") << "4155550132"
+                                         << "US"
+                                         << "+14155550132"
+                                         << "";
+    QTest::newRow("011 from the US") << "011 44 20 7946 0018"
+                                     << "US"
+                                     << "+442079460018"
+                                     << "";
+    QTest::newRow("extension with x") << "(415) 555-0132 x12"
+                                      << "US"
+                                      << "+14155550132"
+                                      << "12";
+    QTest::newRow("extension with ext.") << "020 7946 0018 ext. 345"
+                                         << "GB"
+                                         << "+442079460018"
+                                         << "345";
+    QTest::newRow("letters") << "1-800-FLOWERS"
+                             << "US"
+                             << "+18003569377"
+                             << "";
+    QTest::newRow("German national") << "030 123456"
+                                     << "DE"
+                                     << "+4930123456"
+                                     << "";
+    QTest::newRow("same digits, other region, other number") << "030 123456"
+                                                             << "GB"
+                                                             << "+44030123456"
+                                                             << "";
+    QTest::newRow("too short") << "12"
+                               << "GB"
+                               << ""
+                               << "";
+    QTest::newRow("no digits") << "call me"
+                               << "GB"
+                               << ""
+                               << "";
+    QTest::newRow("empty") << ""
+                           << "GB"
+                           << ""
+                           << "";
+    QTest::newRow("national without a known region") << "020 7946 0018"
+                                                     << "ZZ"
+                                                     << ""
+                                                     << "";
+    QTest::newRow("international without a known region") << "+44 20 7946 0018"
+                                                          << "ZZ"
+                                                          << "+442079460018"
+                                                          << "";
+    QTest::newRow("surrounding blanks") << "  +44 (0)20 7946 0018  "
+                                        << "GB"
+                                        << "+442079460018"
+                                        << "";
 }
 
 void TestPhoneNumbers::normalisesHoweverTyped()
@@ -65,14 +128,22 @@ void TestPhoneNumbers::numberOfSipAddress_data()
 {
     QTest::addColumn<QString>("uri");
     QTest::addColumn<QString>("number");
-    QTest::newRow("sip with host and port") << "sip:+442079460018@127.0.0.1:5082" << "+442079460018";
-    QTest::newRow("parameters after the user") << "sip:02079460018;user=phone@pbx.example" << "02079460018";
-    QTest::newRow("parameters after the host") << "sip:alice@127.0.0.1:5071;transport=udp" << "alice";
-    QTest::newRow("name and angle brackets") << "\"Bob\" <sip:+14155550132@x>" << "+14155550132";
-    QTest::newRow("sips") << "sips:+14155550132@x" << "+14155550132";
-    QTest::newRow("tel") << "tel:+14155550132;ext=12" << "+14155550132";
-    QTest::newRow("percent-encoded") << "sip:%2B14155550132@x" << "+14155550132";
-    QTest::newRow("no address at all") << "0207 946 0018" << "0207 946 0018";
+    QTest::newRow("sip with host and port") << "sip:+442079460018@127.0.0.1:5082"
+                                            << "+442079460018";
+    QTest::newRow("parameters after the user") << "sip:02079460018;user=phone@pbx.example"
+                                               << "02079460018";
+    QTest::newRow("parameters after the host") << "sip:alice@127.0.0.1:5071;transport=udp"
+                                               << "alice";
+    QTest::newRow("name and angle brackets") << "\"Bob\" <sip:+14155550132@x>"
+                                             << "+14155550132";
+    QTest::newRow("sips") << "sips:+14155550132@x"
+                          << "+14155550132";
+    QTest::newRow("tel") << "tel:+14155550132;ext=12"
+                         << "+14155550132";
+    QTest::newRow("percent-encoded") << "sip:%2B14155550132@x"
+                                     << "+14155550132";
+    QTest::newRow("no address at all") << "0207 946 0018"
+                                       << "0207 946 0018";
 }
 
 void TestPhoneNumbers::numberOfSipAddress()
@@ -88,14 +159,34 @@ void TestPhoneNumbers::telUriForTheDesktop_data()
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("region");
     QTest::addColumn<QString>("uri");
-    QTest::newRow("national") << "(020) 7946 0018" << "" << "GB" << "tel:+442079460018";
-    QTest::newRow("extension from its own box") << "415 555 0132" << "12" << "US" << "tel:+14155550132;ext=12";
-    QTest::newRow("extension typed with the number") << "415 555 0132 x 7" << "" << "US" << "tel:+14155550132;ext=7";
-    QTest::newRow("extension box with words") << "415 555 0132" << "ext 44" << "US" << "tel:+14155550132;ext=44";
-    QTest::newRow("short number keeps its digits with a context") << "112" << "" << "GB" << "tel:112;phone-context=+44";
-    QTest::newRow("short number and extension: ext first") << "112" << "2" << "GB"
+    QTest::newRow("national") << "(020) 7946 0018"
+                              << ""
+                              << "GB"
+                              << "tel:+442079460018";
+    QTest::newRow("extension from its own box") << "415 555 0132"
+                                                << "12"
+                                                << "US"
+                                                << "tel:+14155550132;ext=12";
+    QTest::newRow("extension typed with the number") << "415 555 0132 x 7"
+                                                     << ""
+                                                     << "US"
+                                                     << "tel:+14155550132;ext=7";
+    QTest::newRow("extension box with words") << "415 555 0132"
+                                              << "ext 44"
+                                              << "US"
+                                              << "tel:+14155550132;ext=44";
+    QTest::newRow("short number keeps its digits with a context") << "112"
+                                                                  << ""
+                                                                  << "GB"
+                                                                  << "tel:112;phone-context=+44";
+    QTest::newRow("short number and extension: ext first") << "112"
+                                                           << "2"
+                                                           << "GB"
                                                            << "tel:112;ext=2;phone-context=+44";
-    QTest::newRow("no digits") << "none" << "" << "GB" << "";
+    QTest::newRow("no digits") << "none"
+                               << ""
+                               << "GB"
+                               << "";
 }
 
 void TestPhoneNumbers::telUriForTheDesktop()
@@ -148,10 +239,18 @@ void TestPhoneNumbers::regionFromSettingOrLocale_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("region");
-    QTest::newRow("setting wins") << "de" << "en_GB" << "DE";
-    QTest::newRow("locale when unset") << "" << "en_GB" << "GB";
-    QTest::newRow("locale when the setting is unknown") << "XX" << "fr_FR" << "FR";
-    QTest::newRow("neither") << "" << "C" << "ZZ";
+    QTest::newRow("setting wins") << "de"
+                                  << "en_GB"
+                                  << "DE";
+    QTest::newRow("locale when unset") << ""
+                                       << "en_GB"
+                                       << "GB";
+    QTest::newRow("locale when the setting is unknown") << "XX"
+                                                        << "fr_FR"
+                                                        << "FR";
+    QTest::newRow("neither") << ""
+                             << "C"
+                             << "ZZ";
 }
 
 void TestPhoneNumbers::regionFromSettingOrLocale()
