@@ -5,7 +5,7 @@
 // the database: none may be lost.
 #include "support/BenchRun.h"
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "telephony/CallLogger.h"
 #include "telephony/NetstringReader.h"
 #include "telephony/PhoneNumbers.h"

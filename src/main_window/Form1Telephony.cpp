@@ -1,12 +1,12 @@
 #include "Form1.h"
 
-#include "app/Services.h"
 #include "controls/RecordSource.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "telephony/PhoneNumbers.h"
 #include "telephony/Softphone.h"
 #include "telephony_windows/CallerWindow.h"
 #include "telephony_windows/RecentCalls.h"
+#include "ui/Services.h"
 
 #include <QAction>
 #include <QApplication>

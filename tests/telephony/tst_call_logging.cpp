@@ -3,7 +3,7 @@
 // and on a server when TELVARIN_TEST_SERVER names one.
 
 #include "data/DataTestSupport.h"
-#include "data/TelephonyTables.h"
+#include "database/TelephonyTables.h"
 #include "telephony/BaresipLink.h"
 #include "telephony/CallLogger.h"
 #include "telephony/NetstringReader.h"
