@@ -54,7 +54,8 @@ int main(int argc, char** argv)
         QString typed;
         {
             auto rows = connection->backend().query(
-                "SELECT \"Typed\" FROM \"PhoneIndex\" WHERE \"ContactID\" >= ? AND \"Typed\" NOT LIKE '+44%' "
+                "SELECT \"TypedNumber\" FROM \"PhoneIndex\" WHERE \"ContactID\" >= ? AND \"TypedNumber\" NOT LIKE "
+                "'+44%' "
                 "ORDER BY \"ContactID\" LIMIT 1",
                 {BenchRun::MiddleContact(contacts)});
             rows->next();
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
         sqlite3* db = nullptr;
         sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* find = nullptr;
-        sqlite3_prepare_v2(db, "SELECT ContactID FROM PhoneIndex WHERE Number = ?", -1, &find, nullptr);
+        sqlite3_prepare_v2(db, "SELECT ContactID FROM PhoneIndex WHERE E164 = ?", -1, &find, nullptr);
         const QByteArray key = e164.toUtf8();
         qint64 found = 0;
         const double raw = BenchRun::MedianMs(21, [&] {
@@ -145,6 +146,6 @@ int main(int argc, char** argv)
             "'Number: +1202555%' OR (\"Notes\" LIKE 'Number: " +
                 e164 + "%' AND \"CallDate\" = ?)",
             {QDate::currentDate().toString(Qt::ISODate)});
-        connection->executeNative("DELETE FROM \"UnknownCalls\" WHERE \"Number\" LIKE '+1202555%'");
+        connection->executeNative("DELETE FROM \"UnknownCalls\" WHERE \"CallerNumber\" LIKE '+1202555%'");
     });
 }

@@ -26,24 +26,24 @@ QStringList FileStatements()
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS PhoneIndex (\n"
                        "    ContactID INTEGER NOT NULL,\n"
-                       "    Kind INTEGER NOT NULL,\n"
-                       "    Typed TEXT NOT NULL,\n"
-                       "    Number TEXT,\n"
-                       "    PRIMARY KEY (ContactID, Kind)\n)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS PhoneIndexByNumber ON PhoneIndex(Number)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS PhoneIndexUnread ON PhoneIndex(ContactID) WHERE Number IS NULL"),
+                       "    NumberKind INTEGER NOT NULL,\n"
+                       "    TypedNumber TEXT NOT NULL,\n"
+                       "    E164 TEXT,\n"
+                       "    PRIMARY KEY (ContactID, NumberKind)\n)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PhoneIndexByNumber ON PhoneIndex(E164)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS PhoneIndexUnread ON PhoneIndex(ContactID) WHERE E164 IS NULL"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS PhoneIndexRegion (Region TEXT NOT NULL)"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS PhoneIndexInsert AFTER INSERT ON Contacts BEGIN\n"
-                       "    INSERT OR REPLACE INTO PhoneIndex (ContactID, Kind, Typed) %1;\nEND")
+                       "    INSERT OR REPLACE INTO PhoneIndex (ContactID, NumberKind, TypedNumber) %1;\nEND")
             .arg(fileNumbersOf(QStringLiteral("NEW"))),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS PhoneIndexUpdate AFTER UPDATE OF WorkPhone, HomePhone, "
                        "MobilePhone, ContactID ON Contacts BEGIN\n"
                        "    DELETE FROM PhoneIndex WHERE ContactID = OLD.ContactID;\n"
-                       "    INSERT OR REPLACE INTO PhoneIndex (ContactID, Kind, Typed) %1;\nEND")
+                       "    INSERT OR REPLACE INTO PhoneIndex (ContactID, NumberKind, TypedNumber) %1;\nEND")
             .arg(fileNumbersOf(QStringLiteral("NEW"))),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS PhoneIndexDelete AFTER DELETE ON Contacts BEGIN\n"
                        "    DELETE FROM PhoneIndex WHERE ContactID = OLD.ContactID;\nEND"),
-        QStringLiteral("INSERT OR IGNORE INTO PhoneIndex (ContactID, Kind, Typed) SELECT * FROM (%1) AS n")
+        QStringLiteral("INSERT OR IGNORE INTO PhoneIndex (ContactID, NumberKind, TypedNumber) SELECT * FROM (%1) AS n")
             .arg(fileNumbersOf(QStringLiteral("c"))
                      .replace(QStringLiteral(" WHERE "), QStringLiteral(" FROM Contacts AS c WHERE "))),
         QStringLiteral("CREATE TABLE IF NOT EXISTS UnknownCalls (\n"
@@ -52,8 +52,8 @@ QStringList FileStatements()
                        "    CallTime TIME,\n"
                        "    Subject TEXT,\n"
                        "    Notes TEXT,\n"
-                       "    Number TEXT,\n"
-                       "    Name TEXT\n)"),
+                       "    CallerNumber TEXT,\n"
+                       "    CallerName TEXT\n)"),
     };
 }
 
@@ -62,13 +62,13 @@ QStringList ServerStatements()
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"PhoneIndex\" (\n"
                        "    \"ContactID\" integer NOT NULL,\n"
-                       "    \"Kind\" integer NOT NULL,\n"
-                       "    \"Typed\" text NOT NULL,\n"
-                       "    \"Number\" text,\n"
-                       "    PRIMARY KEY (\"ContactID\", \"Kind\")\n)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS \"PhoneIndexByNumber\" ON \"PhoneIndex\"(\"Number\")"),
+                       "    \"NumberKind\" integer NOT NULL,\n"
+                       "    \"TypedNumber\" text NOT NULL,\n"
+                       "    \"E164\" text,\n"
+                       "    PRIMARY KEY (\"ContactID\", \"NumberKind\")\n)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS \"PhoneIndexByNumber\" ON \"PhoneIndex\"(\"E164\")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"PhoneIndexUnread\" ON \"PhoneIndex\"(\"ContactID\") "
-                       "WHERE \"Number\" IS NULL"),
+                       "WHERE \"E164\" IS NULL"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS \"PhoneIndexRegion\" (\"Region\" text NOT NULL)"),
         QStringLiteral(
             "CREATE OR REPLACE FUNCTION \"PhoneIndexRefresh\"() RETURNS trigger LANGUAGE plpgsql AS $body$\n"
@@ -77,11 +77,12 @@ QStringList ServerStatements()
             "        DELETE FROM \"PhoneIndex\" WHERE \"ContactID\" = OLD.\"ContactID\";\n"
             "    END IF;\n"
             "    IF TG_OP <> 'DELETE' THEN\n"
-            "        INSERT INTO \"PhoneIndex\" (\"ContactID\", \"Kind\", \"Typed\")\n"
+            "        INSERT INTO \"PhoneIndex\" (\"ContactID\", \"NumberKind\", \"TypedNumber\")\n"
             "        SELECT NEW.\"ContactID\", p.k, p.t FROM (VALUES (1, NEW.\"WorkPhone\"), (2, NEW.\"HomePhone\"),\n"
             "            (3, NEW.\"MobilePhone\")) AS p(k, t) WHERE coalesce(trim(p.t), '') <> ''\n"
-            "        ON CONFLICT (\"ContactID\", \"Kind\") DO UPDATE SET \"Typed\" = EXCLUDED.\"Typed\", "
-            "\"Number\" = NULL;\n"
+            "        ON CONFLICT (\"ContactID\", \"NumberKind\") DO UPDATE SET \"TypedNumber\" = "
+            "EXCLUDED.\"TypedNumber\", "
+            "\"E164\" = NULL;\n"
             "    END IF;\n"
             "    RETURN NULL;\n"
             "END\n$body$"),
@@ -89,7 +90,7 @@ QStringList ServerStatements()
         QStringLiteral("CREATE TRIGGER \"PhoneIndexRefresh\" AFTER INSERT OR DELETE OR UPDATE OF \"WorkPhone\", "
                        "\"HomePhone\", \"MobilePhone\", \"ContactID\" ON \"Contacts\" FOR EACH ROW EXECUTE FUNCTION "
                        "\"PhoneIndexRefresh\"()"),
-        QStringLiteral("INSERT INTO \"PhoneIndex\" (\"ContactID\", \"Kind\", \"Typed\")\n"
+        QStringLiteral("INSERT INTO \"PhoneIndex\" (\"ContactID\", \"NumberKind\", \"TypedNumber\")\n"
                        "SELECT c.\"ContactID\", p.k, p.t FROM \"Contacts\" AS c, LATERAL (VALUES (1, c.\"WorkPhone\"), "
                        "(2, c.\"HomePhone\"), (3, c.\"MobilePhone\")) AS p(k, t) WHERE coalesce(trim(p.t), '') <> ''\n"
                        "ON CONFLICT DO NOTHING"),
@@ -99,8 +100,8 @@ QStringList ServerStatements()
                        "    \"CallTime\" time,\n"
                        "    \"Subject\" text,\n"
                        "    \"Notes\" text,\n"
-                       "    \"Number\" text,\n"
-                       "    \"Name\" text\n)"),
+                       "    \"CallerNumber\" text,\n"
+                       "    \"CallerName\" text\n)"),
     };
 }
 

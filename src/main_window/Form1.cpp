@@ -318,7 +318,6 @@ QWidget* Form1::createGeneralPage()
     cmdCall->setObjectName(QStringLiteral("cmdCall"));
     cmdCall->setAccessibleName(QStringLiteral("Call"));
     cmdCall->setAccessibleDescription(QStringLiteral("cmdCall"));
-    cmdCall->setToolTip(QStringLiteral("Call this contact (Ctrl+Shift+C)"));
     connect(cmdCall, &QPushButton::clicked, this, &Form1::Call_Click);
     grid->addWidget(cmdCall, 5, 1, Qt::AlignRight);
     addField(grid, 6, 0, createCaption(5, QStringLiteral("Business Phone:")),

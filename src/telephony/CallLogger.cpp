@@ -205,7 +205,7 @@ CallLogger::Logged CallLogger::write(const Call& call)
     where.rowId = c.backend().insertRow(
         QStringLiteral("\"UnknownCalls\""),
         {QStringLiteral("\"CallDate\""), QStringLiteral("\"CallTime\""), QStringLiteral("\"Subject\""),
-         QStringLiteral("\"Notes\""), QStringLiteral("\"Number\""), QStringLiteral("\"Name\"")},
+         QStringLiteral("\"Notes\""), QStringLiteral("\"CallerNumber\""), QStringLiteral("\"CallerName\"")},
         {date, time, call.subject(), call.notes(), call.number, call.peerName});
     return where;
 }

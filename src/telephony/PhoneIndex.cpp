@@ -41,7 +41,7 @@ void PhoneIndex::checkRegion()
         // Numbers read in another region may read differently in this one.
         if (any)
             m_connection.executeNative(
-                QStringLiteral("UPDATE \"PhoneIndex\" SET \"Number\" = NULL WHERE \"Number\" IS NOT NULL"));
+                QStringLiteral("UPDATE \"PhoneIndex\" SET \"E164\" = NULL WHERE \"E164\" IS NOT NULL"));
         m_connection.executeNative(QStringLiteral("DELETE FROM \"PhoneIndexRegion\""));
         m_connection.executeNative(QStringLiteral("INSERT INTO \"PhoneIndexRegion\" (\"Region\") VALUES (?)"),
                                    {m_region});
@@ -58,8 +58,9 @@ int PhoneIndex::readUnread(int limit)
     std::vector<Unread> unread;
     {
         auto rows = m_connection.backend().query(
-            QStringLiteral("SELECT \"ContactID\", \"Kind\", \"Typed\" FROM \"PhoneIndex\" WHERE \"Number\" IS NULL "
-                           "LIMIT ?"),
+            QStringLiteral(
+                "SELECT \"ContactID\", \"NumberKind\", \"TypedNumber\" FROM \"PhoneIndex\" WHERE \"E164\" IS NULL "
+                "LIMIT ?"),
             {limit});
         while (rows->next())
             unread.push_back({rows->integer(0), int(rows->integer(1)), cellText(*rows, 2)});
@@ -70,8 +71,8 @@ int PhoneIndex::readUnread(int limit)
         for (const Unread& row : unread)
             // The typed text is compared: a number changed meanwhile is left for its own reading.
             m_connection.executeNative(
-                QStringLiteral("UPDATE \"PhoneIndex\" SET \"Number\" = ? WHERE \"ContactID\" = ? "
-                               "AND \"Kind\" = ? AND \"Typed\" = ? AND \"Number\" IS NULL"),
+                QStringLiteral("UPDATE \"PhoneIndex\" SET \"E164\" = ? WHERE \"ContactID\" = ? "
+                               "AND \"NumberKind\" = ? AND \"TypedNumber\" = ? AND \"E164\" IS NULL"),
                 {PhoneNumbers::normalise(row.typed, m_region).e164, row.contactId, row.kind, row.typed});
     });
     return int(unread.size());
@@ -87,7 +88,7 @@ std::vector<qint64> PhoneIndex::contactsWith(const QString& e164)
 {
     std::vector<qint64> keys;
     auto rows = m_connection.backend().query(
-        QStringLiteral("SELECT DISTINCT \"ContactID\" FROM \"PhoneIndex\" WHERE \"Number\" = ? ORDER BY \"ContactID\""),
+        QStringLiteral("SELECT DISTINCT \"ContactID\" FROM \"PhoneIndex\" WHERE \"E164\" = ? ORDER BY \"ContactID\""),
         {e164});
     while (rows->next())
         keys.push_back(rows->integer(0));
@@ -108,8 +109,8 @@ std::optional<PhoneIndex::Caller> PhoneIndex::find(const QString& number)
     Caller caller;
     {
         auto rows = m_connection.backend().query(
-            QStringLiteral("SELECT \"ContactID\", \"Kind\" FROM \"PhoneIndex\" WHERE \"Number\" = ? "
-                           "ORDER BY \"ContactID\", \"Kind\""),
+            QStringLiteral("SELECT \"ContactID\", \"NumberKind\" FROM \"PhoneIndex\" WHERE \"E164\" = ? "
+                           "ORDER BY \"ContactID\", \"NumberKind\""),
             {wanted.e164});
         int matches = 0;
         qint64 previous = -1;

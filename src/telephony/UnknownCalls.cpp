@@ -10,9 +10,9 @@ std::vector<Entry> latest(Connection& connection, int limit)
 {
     std::vector<Entry> entries;
     auto rows = connection.backend().query(
-        QStringLiteral(
-            "SELECT \"CallID\", \"CallDate\", \"CallTime\", \"Subject\", \"Notes\", \"Number\", \"Name\" FROM "
-            "\"UnknownCalls\" ORDER BY \"CallDate\" DESC, \"CallTime\" DESC, \"CallID\" DESC LIMIT ?"),
+        QStringLiteral("SELECT \"CallID\", \"CallDate\", \"CallTime\", \"Subject\", \"Notes\", \"CallerNumber\", "
+                       "\"CallerName\" FROM "
+                       "\"UnknownCalls\" ORDER BY \"CallDate\" DESC, \"CallTime\" DESC, \"CallID\" DESC LIMIT ?"),
         {limit});
     while (rows->next())
         entries.push_back({rows->integer(0), cellText(*rows, 1).left(10), cellText(*rows, 2).left(8),

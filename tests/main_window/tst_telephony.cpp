@@ -150,7 +150,7 @@ void TestTelephony::recentCallIsFiledWithTheContact()
     setTelephony();
     const int bob = w.addContact("Bob", "Hart");
     w.env.exec(
-        "INSERT INTO UnknownCalls (CallDate, CallTime, Subject, Notes, Number) VALUES ('2026-02-01', "
+        "INSERT INTO UnknownCalls (CallDate, CallTime, Subject, Notes, CallerNumber) VALUES ('2026-02-01', "
         "'09:30:00', 'Missed call', 'Number: +447700900999\nDuration 0:00', '+447700900999')");
     QVERIFY(w.load());
     QStringList listed;

@@ -200,7 +200,7 @@ check UnknownCalls 0 "Incoming call" 2
 today="$(date +%F)"
 dated="$(sqlite3 "$db" "SELECT count(*) FROM Calls WHERE CallDate = '$today' AND CallTime LIKE '__:__:__'")"
 [ "$dated" = 3 ] || fail "the calls are not dated today with a time of day ($dated of 3)"
-grep -q "+442079460777" <<<"$(sqlite3 "$db" "SELECT Number FROM UnknownCalls")" ||
+grep -q "+442079460777" <<<"$(sqlite3 "$db" "SELECT CallerNumber FROM UnknownCalls")" ||
     fail "the unknown caller's number was not kept"
 
 [ "$failures" -eq 0 ] || exit 1

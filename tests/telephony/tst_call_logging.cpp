@@ -135,7 +135,7 @@ void TestCallLogging::indexFollowsEveryChange()
     QCOMPARE(caller ? caller->fullName() : QString(), expected);
     // Nothing is left unread after a lookup of a few saves, or after the background's reading.
     index.readAll();
-    QCOMPARE(plainScalar(db.path(), "SELECT count(*) FROM \"PhoneIndex\" WHERE \"Number\" IS NULL").toInt(), 0);
+    QCOMPARE(plainScalar(db.path(), "SELECT count(*) FROM \"PhoneIndex\" WHERE \"E164\" IS NULL").toInt(), 0);
 }
 
 // Each row: the softphone's events, each after some seconds; the table the call must land in, its
