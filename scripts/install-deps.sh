@@ -10,9 +10,10 @@ run=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6
      qt6-qpa-plugins libsqlite3-dev libcups2-dev mdbtools-dev libpq-dev)
 # Testing: an X server to drive windows (and screenshots of them), a CUPS server with a PDF printer,
 # PDF tools and fonts for the report tests, a PostgreSQL server, validators for the desktop files,
-# and what building and checking the Debian package takes.
+# what building and checking the Debian package takes, and the sqlite3 shell the backup benchmark
+# compares with.
 test=(xvfb xauth xdotool x11-apps netpbm poppler-utils cups printer-driver-cups-pdf fonts-liberation2
-      postgresql-15 desktop-file-utils appstream dpkg-dev fakeroot lintian man-db)
+      postgresql-15 desktop-file-utils appstream dpkg-dev fakeroot lintian man-db sqlite3)
 case "$what" in
     run) packages=("${run[@]}") ;;
     test) packages=("${run[@]}" "${test[@]}") ;;

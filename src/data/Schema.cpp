@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "ContactUids.h"
+#include "TrashTables.h"
 #include "DataError.h"
 #include "DemoData.h"
 
@@ -232,7 +233,7 @@ void CreateDatabase(const QString& path, Contents contents)
             run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
             if (!db.transaction())
                 throw DataError(DataErrors::Store, db.lastError().databaseText());
-            for (const QString& statement : schemaStatements())
+            for (const QString& statement : schemaStatements() + TrashTables::FileStatements())
                 run(db, statement);
             if (contents == Contents::DemoData)
                 FillDemoData(db, QDate::currentDate());

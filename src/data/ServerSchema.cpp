@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "ContactUids.h"
+#include "TrashTables.h"
 #include "JetSql.h"
 #include "PostgresBackend.h"
 #include "Schema.h"
@@ -378,6 +379,8 @@ void Create(const QString& uri, const QString& copyFrom)
             }
         }
         for (const QString& statement : KeyStatements())
+            session.run(statement);
+        for (const QString& statement : TrashTables::ServerStatements())
             session.run(statement);
         session.run(QStringLiteral("COMMIT"));
     } catch (const DataError& error) {

@@ -1,9 +1,11 @@
 #include "SqliteBackend.h"
 
 #include "ContactUids.h"
+#include "TrashTables.h"
 #include "JetSql.h"
 #include "NameOrderedRows.h"
 #include "NativeStatement.h"
+#include "SqliteBackup.h"
 #include "SqliteCursor.h"
 #include "UnicodeFunctions.h"
 
@@ -139,24 +141,7 @@ void SqliteBackend::openFile()
             DataErrors::ReadOnly,
             QStringLiteral("The database '%1' can only be read; Telvarin needs to write to it.").arg(m_path));
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // A database made before contacts had UIDs gets their table, once, in a transaction of its own.
-    bool hasUids = false;
-    {
-        NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                                    "name = 'ContactUIDs'"));
-        hasUids = check.next() && sqlite3_column_int(check.get(), 0) > 0;
-    }
-    if (!hasUids) {
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            execute(ContactUids::FileStatement());
-            execute(QStringLiteral("COMMIT"));
-        } catch (...) {
-            if (!sqlite3_get_autocommit(db))
-                execute(QStringLiteral("ROLLBACK"));
-            throw;
-        }
-    }
+    addMissingTables();
     // Last of all: switching a rollback-journal file to WAL writes its header, and a file that failed
     // a check above must stay byte for byte as it came. A file system without shared memory keeps the
     // rollback journal: just as safe, only slower.
@@ -333,4 +318,53 @@ DataError SqliteBackend::storeError(int code, const QString& storeMessage, const
                 DataErrors::Constraint,
                 QStringLiteral("The change was refused by a rule of the database (%1).").arg(storeMessage));
     }
+}
+
+void SqliteBackend::addMissingTables()
+{
+    // A database made before contacts had UIDs gets their table, once, in a transaction of its own.
+    bool hasUids = false;
+    {
+        NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                                    "name = 'ContactUIDs'"));
+        hasUids = check.next() && sqlite3_column_int(check.get(), 0) > 0;
+    }
+    // And one made before deleted contacts were kept gets the trash, the same way.
+    bool hasTrash = false;
+    {
+        NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND "
+                                                    "name = 'ContactsToTrash'"));
+        hasTrash = check.next() && sqlite3_column_int(check.get(), 0) > 0;
+    }
+    if (!hasUids || !hasTrash) {
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            if (!hasUids)
+                execute(ContactUids::FileStatement());
+            for (const QString& statement : TrashTables::FileStatements())
+                execute(statement);
+            execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            if (!sqlite3_get_autocommit(handle()))
+                execute(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
+}
+
+void SqliteBackend::backupTo(const QString& target)
+{
+    SqliteBackup::CopyTo(handle(), target);
+}
+
+QString SqliteBackend::checkBackup(const QString& file)
+{
+    return SqliteBackup::CheckFile(file);
+}
+
+void SqliteBackend::restoreFrom(const QString& file)
+{
+    SqliteBackup::CopyInto(file, handle());
+    // A copy made before the trash existed gets it back at once.
+    addMissingTables();
 }

@@ -317,6 +317,7 @@ bool ContactImporter::add(const ContactRecord& record)
                 id = key.value(0).toLongLong();
             }
             found = state.types.insert(folded, id);
+            state.summary.contactTypeIds.append(id);
             state.summary.notes.append(QStringLiteral("The contact type \"%1\" was created.").arg(typeName));
         }
         typeId = *found;
@@ -356,6 +357,7 @@ bool ContactImporter::add(const ContactRecord& record)
         }
         BindValue(statement, count, typeId);
         state.nativeInsert->next();
+        state.summary.contactIds.append(m_connection.lastInsertRowid());
         if (state.keepUids && !record.uid.isEmpty()) {
             sqlite3_reset(state.nativeUid->get());
             BindValue(state.nativeUid->get(), 1, record.uid);
@@ -373,6 +375,11 @@ bool ContactImporter::add(const ContactRecord& record)
         }
         binds.append(typeId.isValid() ? typeId : QVariant(QMetaType(QMetaType::LongLong)));
         m_connection.execute(state.insertSql, binds);
+        QSqlQuery key = m_connection.execute(
+            m_connection.isServer() ? QStringLiteral("SELECT currval(pg_get_serial_sequence('\"Contacts\"', 'ContactID'))")
+                                    : QStringLiteral("SELECT last_insert_rowid()"));
+        if (key.next())
+            state.summary.contactIds.append(key.value(0).toLongLong());
         if (state.keepUids && !record.uid.isEmpty())
             m_connection.execute(ContactUids::KeepImportedStatement(m_connection.isServer()), {record.uid});
     }

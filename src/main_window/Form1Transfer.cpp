@@ -256,11 +256,15 @@ void Form1::runImport(ImportJob& job, const QString& fileName)
             job.setImportDuplicates(m_services.message(this, question) == QMessageBox::Yes);
         }
     }
+    if (!backUpBefore(QStringLiteral("before import")))
+        return;
     ImportSummary summary;
     if (!runImportPass(job, fileName, summary))
         return;
 
     showImportedContacts();
+    if (!summary.cancelled && !summary.contactIds.isEmpty())
+        setUndo(UndoAction::import(summary.contactIds, summary.contactTypeIds));
 
     // One pass over the placeholders: a "%1" in the file's name is text, not a place for a figure.
     QString text = QStringLiteral(
