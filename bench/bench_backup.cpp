@@ -4,7 +4,7 @@
 // during a backup: how many left a damaged database or a damaged backup behind.
 #include "support/BenchRun.h"
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "safety/Backups.h"
 
 #include <QCoreApplication>

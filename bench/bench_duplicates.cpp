@@ -4,7 +4,7 @@
 // numbers and role addresses: recall and the share of reported pairs that are false.
 #include "support/BenchRun.h"
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "data/Connection.h"
 #include "safety/DuplicateFinder.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Services.h"
 #include "data/Recordset.h"
 #include "safety/UndoAction.h"
+#include "ui/Services.h"
 
 #include <QMessageBox>
 #include <QPointer>

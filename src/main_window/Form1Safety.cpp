@@ -1,8 +1,8 @@
 #include "Form1.h"
 
-#include "app/ErrorTrap.h"
+#include "ui/ErrorTrap.h"
 #include "controls/RecordSource.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "safety/SafetySettings.h"
 #include "safety/SafetySql.h"
 #include "safety/Trash.h"

@@ -4,7 +4,7 @@
 #include "Trash.h"
 #include "data/DataError.h"
 #include "data/JetSql.h"
-#include "data/Schema.h"
+#include "database/Schema.h"
 
 using SafetySql::Execute;
 using SafetySql::Rows;

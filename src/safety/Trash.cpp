@@ -3,9 +3,9 @@
 #include "SafetySql.h"
 #include "data/DataError.h"
 #include "data/JetSql.h"
-#include "data/Schema.h"
-#include "data/TrashTables.h"
-#include "data/ContactUids.h"
+#include "database/Schema.h"
+#include "database/TrashTables.h"
+#include "database/ContactUids.h"
 
 using SafetySql::Execute;
 using SafetySql::Rows;

@@ -3,7 +3,7 @@
 #include "SafetySql.h"
 #include "Trash.h"
 #include "data/JetSql.h"
-#include "data/Schema.h"
+#include "database/Schema.h"
 
 using SafetySql::Execute;
 

@@ -1,9 +1,9 @@
 #include "BackupsDialog.h"
 
 #include "BackgroundWork.h"
-#include "app/ErrorTrap.h"
-#include "app/Services.h"
-#include "data/Access1.h"
+#include "ui/ErrorTrap.h"
+#include "ui/Services.h"
+#include "database/Access1.h"
 #include "safety/Backups.h"
 #include "safety/SafetySettings.h"
 

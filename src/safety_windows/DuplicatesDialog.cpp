@@ -2,9 +2,9 @@
 
 #include "BackgroundWork.h"
 #include "MergeDialog.h"
-#include "app/ErrorTrap.h"
-#include "app/Services.h"
-#include "data/Access1.h"
+#include "ui/ErrorTrap.h"
+#include "ui/Services.h"
+#include "database/Access1.h"
 #include "safety/SafetySql.h"
 
 #include <QHBoxLayout>

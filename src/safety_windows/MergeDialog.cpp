@@ -1,10 +1,10 @@
 #include "MergeDialog.h"
 
 #include "BackgroundWork.h"
-#include "app/ErrorTrap.h"
-#include "app/Services.h"
-#include "data/Access1.h"
-#include "data/Schema.h"
+#include "ui/ErrorTrap.h"
+#include "ui/Services.h"
+#include "database/Access1.h"
+#include "database/Schema.h"
 #include "safety/Backups.h"
 #include "safety/SafetySettings.h"
 

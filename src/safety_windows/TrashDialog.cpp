@@ -1,7 +1,7 @@
 #include "TrashDialog.h"
 
-#include "app/ErrorTrap.h"
-#include "app/Services.h"
+#include "ui/ErrorTrap.h"
+#include "ui/Services.h"
 #include "safety/Trash.h"
 
 #include <QHBoxLayout>

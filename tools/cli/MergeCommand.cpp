@@ -1,6 +1,6 @@
 #include "Commands.h"
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "safety/Backups.h"
 #include "safety/ContactMerge.h"
 #include "safety/SafetySettings.h"
