@@ -4,6 +4,7 @@
 #include "data/DataTestSupport.h"
 #include "formats/ContactImporter.h"
 #include "safety/ContactMerge.h"
+#include "safety/LookAlike.h"
 #include "safety/Trash.h"
 #include "safety/UndoAction.h"
 
@@ -49,6 +50,8 @@ private slots:
     void mergeKeepsEveryCallAndUndoes_data();
     void mergeKeepsEveryCallAndUndoes();
     void oldEntriesLeaveTheTrash();
+    void lookAlikeOfANewContact_data();
+    void lookAlikeOfANewContact();
 };
 
 void TestTrash::undoDeleteRestoresExactly_data()
@@ -240,6 +243,37 @@ void TestTrash::oldEntriesLeaveTheTrash()
     QCOMPARE(db.scalar("SELECT ContactID FROM TrashContacts").toInt(), b);
     QCOMPARE(Trash::Empty(*connection), 1);
     QCOMPARE(db.scalar("SELECT count(*) FROM TrashContacts").toInt(), 0);
+}
+
+void TestTrash::lookAlikeOfANewContact_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QStringList>("phones");  // work, home, mobile
+    QTest::addColumn<int>("found");           // 0: none; otherwise the row (1 or 2) found
+
+    QTest::newRow("same e-mail, other case") << " ANN@x.test" << QStringList() << 1;
+    QTest::newRow("role address is no match") << "info@x.test" << QStringList() << 0;
+    QTest::newRow("mobile typed otherwise") << "" << QStringList{"", "", "+1 (555) 010-2030"} << 1;
+    QTest::newRow("home number found in another's work field") << "" << QStringList{"", "0201 555 777"} << 2;
+    QTest::newRow("same last four digits only") << "" << QStringList{"555 999 2030"} << 0;
+    QTest::newRow("nothing alike") << "bob@y.test" << QStringList{"12"} << 0;
+}
+
+void TestTrash::lookAlikeOfANewContact()
+{
+    QFETCH(QString, email);
+    QFETCH(QStringList, phones);
+    QFETCH(int, found);
+
+    TempDatabase db;
+    const int ann = addContact(db, "Ann", "Lee");
+    db.exec("UPDATE Contacts SET EmailName = 'ann@x.test', MobilePhone = '555.010.2030' WHERE ContactID = ?", {ann});
+    const int bob = addContact(db, "Bob", "Ray");
+    db.exec("UPDATE Contacts SET EmailName = 'info@x.test', WorkPhone = '(0201) 555-777' WHERE ContactID = ?", {bob});
+    const int added = addContact(db, "New", "Contact");
+    db.exec("UPDATE Contacts SET EmailName = ? WHERE ContactID = ?", {email, added});
+    ConnectionPtr connection = db.open();
+    QCOMPARE(LookAlike::Find(*connection, added, email, phones), found == 0 ? 0 : found == 1 ? ann : bob);
 }
 
 QTEST_GUILESS_MAIN(TestTrash)

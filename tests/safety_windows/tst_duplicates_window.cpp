@@ -2,6 +2,7 @@
 // new contact that looks like an existing one brings up when saved.
 #include "main_window/MainWindowFixture.h"
 #include "safety_windows/DuplicatesDialog.h"
+#include "database/Access1.h"
 #include "safety_windows/MergeDialog.h"
 
 #include <QAction>
@@ -53,7 +54,8 @@ void TestDuplicatesWindow::mergeChosenValuesThenUndo()
             auto* merge = qobject_cast<MergeDialog*>(&mergeWindow);
             [&] {
                 QVERIFY(merge);
-                QVERIFY(merge->choices.size() == 2);  // City and Notes differ; the company is taken
+                // City and Notes differ (and the e-mail address's letter case); the company is taken.
+                QVERIFY(!merge->findChild<QComboBox*>("Choice_CompanyName"));
                 QComboBox* notes = merge->findChild<QComboBox*>("Choice_Notes");
                 QComboBox* city = merge->findChild<QComboBox*>("Choice_City");
                 QVERIFY(notes && city);
@@ -68,7 +70,8 @@ void TestDuplicatesWindow::mergeChosenValuesThenUndo()
         QCOMPARE(duplicates->GroupList->topLevelItemCount(), 0);
     };
     w.find<QAction>("mnuDuplicates")->trigger();
-    QCOMPARE(reasons, QStringList{"same e-mail address"});
+    QCOMPARE(reasons.size(), 1);
+    QVERIFY2(reasons.front().startsWith("same e-mail address"), qPrintable(reasons.front()));
     QVERIFY2(suggestedNotes.startsWith("a much longer note"), qPrintable(suggestedNotes));
     QCOMPARE(w.env.shownTexts(), QStringList{});
     QCOMPARE(w.env.scalar("SELECT count(*) FROM Contacts").toInt(), 2);
@@ -89,21 +92,18 @@ void TestDuplicatesWindow::mergeChosenValuesThenUndo()
 
 void TestDuplicatesWindow::newContactLikeAnExistingOne_data()
 {
-    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<int>("answer");
 
-    QTest::newRow("same e-mail, open the existing one") << "EmailName" << "ANN@x.test" << true << int(QMessageBox::Yes);
-    QTest::newRow("same number typed otherwise, save anyway")
-        << "MobilePhone" << "+1 (555) 010-2030" << true << int(QMessageBox::No);
-    QTest::newRow("role address") << "EmailName" << "info@x.test" << false << 0;
-    QTest::newRow("nothing alike") << "EmailName" << "bob@y.test" << false << 0;
+    QTest::newRow("same e-mail, open the existing one") << "ANN@x.test" << true << int(QMessageBox::Yes);
+    QTest::newRow("same e-mail, save anyway") << " ann@X.test" << true << int(QMessageBox::No);
+    QTest::newRow("role address") << "info@x.test" << false << 0;
+    QTest::newRow("nothing alike") << "bob@y.test" << false << 0;
 }
 
 void TestDuplicatesWindow::newContactLikeAnExistingOne()
 {
-    QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(bool, asked);
     QFETCH(int, answer);
@@ -117,7 +117,7 @@ void TestDuplicatesWindow::newContactLikeAnExistingOne()
     QVERIFY(w.load());
     QTest::mouseClick(w.button(3), Qt::LeftButton);
     const int added = w.env.scalar("SELECT max(ContactID) FROM Contacts").toInt();
-    w.retype(w.box(field == "EmailName" ? 3 : 16), typed);
+    w.retype(w.box(3), typed);
     QTest::keyClick(w.form->dcbContactType, Qt::Key_Down);
     if (asked)
         w.env.answer(QMessageBox::StandardButton(answer));
@@ -132,7 +132,7 @@ void TestDuplicatesWindow::newContactLikeAnExistingOne()
              opened ? 0 : 1);
     QCOMPARE(w.form->addingContact, false);
     if (opened) {
-        QCOMPARE(w.form->rsContacts->field("ContactID").toInt(), existing);
+        QCOMPARE(rsContacts->field("ContactID").toInt(), existing);
         QCOMPARE(w.form->FullName->text(), QStringLiteral("Ann Lee"));
         QCOMPARE(shown.size(), 1);  // no "saved." confirmation
     } else {

@@ -70,7 +70,7 @@ expect 0 "" --database "$db" trash --json
 # restore: the database as it was at the first backup; the current one backed up first
 expect 0 "Restored" --database "$db" restore "$backup"
 [ "$(sql "$db" "SELECT count(*) FROM Contacts")" = 3 ] || fail "restore gave $(sql "$db" "SELECT count(*) FROM Contacts") contacts"
-[ "$(sql "$db" "SELECT group_concat(CallID || ContactID) FROM Calls")" = "112232" ] || fail "restore calls: $(sql "$db" "SELECT group_concat(CallID || ContactID) FROM Calls")"
+[ "$(sql "$db" "SELECT group_concat(CallID || ContactID, '') FROM Calls")" = "112232" ] || fail "restore calls: $(sql "$db" "SELECT group_concat(CallID || ContactID, '') FROM Calls")"
 expect 0 "" --database "$db" backups
 grep -q "before restore" "$work/out" || fail "no backup before the restore: $(cat "$work/out")"
 # a damaged backup is refused with the database unchanged
