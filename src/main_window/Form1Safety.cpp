@@ -21,7 +21,8 @@
 
 void Form1::createEditMenu()
 {
-    QMenu* edit = MenuBar->addMenu(QStringLiteral("&Edit"));
+    // No Alt key of its own: the letters go to the record form's captions; Ctrl+Z reaches Undo.
+    QMenu* edit = MenuBar->addMenu(QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
     edit->setAccessibleName(QStringLiteral("Edit menu"));
     edit->setAccessibleDescription(QStringLiteral("mnuEdit"));
@@ -118,7 +119,8 @@ void Form1::startSafetyJobs()
     } catch (const DataError&) {
         // Another program holding the file's lock: the trash is emptied of old entries next time.
     }
-    if (!cnContacts)
+    // A server's database is the office's to back up (Tools > Backups… still copies it on demand).
+    if (!cnContacts || cnContacts->isServer())
         return;
     // Once a day, on a worker thread of its own: the window is usable meanwhile.
     const QString folder = SafetySettings::BackupFolder(cnContacts->databasePath());

@@ -115,9 +115,10 @@ Backup takeOnly(const QString& connectionText, const QString& folder, const QStr
     const ConnectionPtr connection = openOwn(connectionText);
     Backend& backend = connection->backend();
     const QDir dir(folder);
-    // What a backup cut short by a crash left behind.
-    for (const QString& partial : dir.entryList({QStringLiteral("*.partial")}, QDir::Files))
-        QFile::remove(dir.filePath(partial));
+    // What a backup cut short by a crash left behind (not one another backup is writing now).
+    for (const QFileInfo& partial : dir.entryInfoList({QStringLiteral("*.partial")}, QDir::Files))
+        if (partial.lastModified().secsTo(QDateTime::currentDateTime()) > 3600)
+            QFile::remove(partial.absoluteFilePath());
     QString name = FileName(now, reason, backend.backupSuffix());
     for (int n = 2; QFile::exists(dir.filePath(name)); ++n)
         name = FileName(now, reason, backend.backupSuffix())
