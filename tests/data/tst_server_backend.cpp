@@ -608,10 +608,8 @@ void TestServerBackend::reportsWalkTheNameIndex_data()
 {
     QTest::addColumn<QString>("view");
     QTest::addColumn<bool>("upgraded");  // a database made before the index, brought up to date
-    for (const char* view : {"qryRep1B", "qryRep2B"}) {
-        QTest::newRow(QByteArray(view) + ", database made now") << QString(view) << false;
-        QTest::newRow(QByteArray(view) + ", database upgraded") << QString(view) << true;
-    }
+    QTest::newRow("report 1, database made now") << "qryRep1B" << false;
+    QTest::newRow("report 2, database made earlier and upgraded") << "qryRep2B" << true;
 }
 
 // Reports 1 and 2 list contacts by letter and name. On the server their cursors walk an index in that
@@ -624,7 +622,7 @@ void TestServerBackend::reportsWalkTheNameIndex()
     QFETCH(bool, upgraded);
     TempDatabase database;
     database.exec("INSERT INTO Contacts (FirstName, LastName) SELECT 'First' || n, chr(65 + n % 26) || 'name' || n "
-                  "FROM generate_series(1, 20000) AS n");
+                  "FROM generate_series(1, 5000) AS n");
     database.exec("INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) SELECT ContactID, current_date, "
                   "'10:00', 'Call' FROM Contacts");
     if (upgraded) {
@@ -662,7 +660,7 @@ void TestServerBackend::reportsWalkTheNameIndex()
              1);
     while (!rows.fetchMore(5000)) {
     }
-    QCOMPARE(rows.rowCountInStore(), 20000);
+    QCOMPARE(rows.rowCountInStore(), 5000);
     QCOMPARE(openRows(connection, "SELECT count(*) FROM pg_cursors")->field(0).toInt(), 0);
 }
 

@@ -1,25 +1,21 @@
+#include "ContactTransfer.h"
+
 #include "ColumnMappingDialog.h"
 #include "ExportDialog.h"
 #include "JetTableDialog.h"
 #include "formats/ImportJob.h"
-#include "main_window/FieldCaptions.h"
-#include "main_window/Form1.h"
 
-#include "controls/DataCombo.h"
-#include "controls/RecordSource.h"
 #include "database/Access1.h"
 #include "formats/ContactExporter.h"
 #include "formats/ContactFields.h"
 #include "formats/FormatError.h"
 #include "formats/jet/JetReader.h"
-#include "ui/ErrorTrap.h"
 #include "ui/Handbook.h"
 #include "ui/Services.h"
 
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QLabel>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QThread>
@@ -47,23 +43,15 @@ QString plainCaption(const QString& caption)
 
 }  // namespace
 
-// An edit not yet stored goes in before the database is read from outside this window's record set.
-void Form1::storeEditedContact()
-{
-    if (rsContacts && rsContacts->state() == Recordset::adStateOpen && rsContacts->editMode() != Recordset::adEditNone)
-        rsContacts->update();
-}
+ContactTransfer::ContactTransfer(Window window)
+    : m_window(std::move(window)), m_services(*m_window.services), m_parent(m_window.parent)
+{}
 
-void Form1::mnuImport_Click()
+void ContactTransfer::importContacts(const QStringList& captions, const std::function<void()>& imported)
 {
-    // The list cannot show the imported contacts before the one being added is saved.
-    if (addingContact || !commitTypedText())
-        return;
-    ErrorTrap trap(m_services, this, QStringLiteral("in Telvarin11/7/2013.Form1.mnuImport_Click "));
-    if (!trap(100, [&] { storeEditedContact(); }))
-        return;
+    m_captions = captions;
     const QString path = m_services.chooseFile(
-        this, {FileRequest::Open, QStringLiteral("Import Contacts"), ImportJob::fileFilters(), QString()});
+        m_parent, {FileRequest::Open, QStringLiteral("Import Contacts"), ImportJob::fileFilters(), QString()});
     if (path.isEmpty())
         return;
 
@@ -80,7 +68,7 @@ void Form1::mnuImport_Click()
             break;
         case ImportJob::Unknown:
             m_services.message(
-                this, MessageRequest::Refusal(
+                m_parent, MessageRequest::Refusal(
                           QStringLiteral("Telvarin cannot import %1.\r\n\r\nIt imports vCard files (.vcf), CSV or "
                                          "tab-separated files (.csv, .tsv, .txt) and tables of Access databases "
                                          "(.mdb, .accdb).")
@@ -88,18 +76,18 @@ void Form1::mnuImport_Click()
             return;
     }
     if (job)
-        runImport(*job, QFileInfo(path).fileName());
+        runImport(*job, QFileInfo(path).fileName(), imported);
 }
 
 // A vCard file needs no mapping; whether duplicates go in too is asked once the file has been read.
-std::unique_ptr<ImportJob> Form1::prepareVCardImport(const QString& path)
+std::unique_ptr<ImportJob> ContactTransfer::prepareVCardImport(const QString& path)
 {
     return std::make_unique<ImportJob>(ImportJob::vCards(path));
 }
 
 // An Access database holds several tables: the user picks one, whose rows then go through the mapping
 // window as a CSV file's would.
-std::unique_ptr<ImportJob> Form1::prepareDatabaseImport(const QString& path)
+std::unique_ptr<ImportJob> ContactTransfer::prepareDatabaseImport(const QString& path)
 {
     QList<JetTableDialog::Table> tables;
     try {
@@ -108,25 +96,25 @@ std::unique_ptr<ImportJob> Form1::prepareDatabaseImport(const QString& path)
             tables.append({name, reader.rowCount(name)});
     } catch (const DataError& error) {
         m_services.message(
-            this, MessageRequest::Refusal(
+            m_parent, MessageRequest::Refusal(
                       QStringLiteral("%1 cannot be imported:\r\n%2").arg(displayName(path), error.description())));
         return {};
     }
     if (tables.isEmpty()) {
         m_services.message(
-            this, MessageRequest::Refusal(QStringLiteral("%1 has no tables to import.").arg(displayName(path))));
+            m_parent, MessageRequest::Refusal(QStringLiteral("%1 has no tables to import.").arg(displayName(path))));
         return {};
     }
-    JetTableDialog dialog(QFileInfo(path).fileName(), tables, this);
+    JetTableDialog dialog(QFileInfo(path).fileName(), tables, m_parent);
     Handbook::BindHelpKey(&dialog, m_services, QStringLiteral("import"));
     dialog.setWindowModality(Qt::ApplicationModal);
-    showModal(dialog);
+    m_window.showModal(dialog);
     if (dialog.result() != QDialog::Accepted || dialog.chosenTable().isEmpty())
         return {};
     return prepareTableImport(path, dialog.chosenTable());
 }
 
-std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const QString& table)
+std::unique_ptr<ImportJob> ContactTransfer::prepareTableImport(const QString& path, const QString& table)
 {
     std::shared_ptr<TableSource> source;
     QStringList headers;
@@ -148,20 +136,18 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const 
         }
         source->rewind();
     } catch (const FormatError& error) {
-        m_services.message(this,
+        m_services.message(m_parent,
                            MessageRequest::Refusal(
                                QStringLiteral("%1 cannot be imported:\r\n%2").arg(displayName(path), error.text())));
         return {};
     }
 
     // The fields by the captions the user sees on the form, with the column names behind them.
-    QStringList captions;
-    for (QLabel* label : Label1)
-        captions.append(label ? label->text() : QString());
+    const QStringList& captions = m_captions;
     QList<ColumnMappingDialog::Field> fields;
     for (const QString& field : ContactFields::all()) {
         QString caption;
-        for (int slot = 0; slot < FieldCaptions::Count && caption.isEmpty(); ++slot)
+        for (int slot = 0; slot < captions.size() && caption.isEmpty(); ++slot)
             if (ContactFields::captionField(slot) == field)
                 caption = plainCaption(captions.at(slot));
         fields.append(
@@ -172,10 +158,10 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const 
 
     const QString shownName = table.isEmpty() ? QFileInfo(path).fileName()
                                               : QStringLiteral("%1, table %2").arg(QFileInfo(path).fileName(), table);
-    ColumnMappingDialog dialog(shownName, headers, preview, fields, guessed.fields(), this);
+    ColumnMappingDialog dialog(shownName, headers, preview, fields, guessed.fields(), m_parent);
     Handbook::BindHelpKey(&dialog, m_services, QStringLiteral("import"));
     dialog.setWindowModality(Qt::ApplicationModal);
-    showModal(dialog);
+    m_window.showModal(dialog);
     if (dialog.result() != QDialog::Accepted)
         return {};
     // The guess keeps which column gives each phone's type; the choices are the user's.
@@ -191,7 +177,7 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const 
 
 // Runs the job with its progress window: false when nothing came of it (a fault, a refusal, a
 // failure, Cancel), each said in its message.
-bool Form1::runImportPass(ImportJob& job, const QString& fileName, ImportSummary& summary)
+bool ContactTransfer::runImportPass(ImportJob& job, const QString& fileName, ImportSummary& summary)
 {
     for (;;) {
         JobProgress progress;
@@ -202,14 +188,14 @@ bool Form1::runImportPass(ImportJob& job, const QString& fileName, ImportSummary
         } catch (const FormatError& error) {
             // A fault of the whole file leaves nothing to import; a broken card or row leaves the others.
             if (error.wholeFile() || job.goodRecordsOnly()) {
-                m_services.message(this, MessageRequest::Refusal(
+                m_services.message(m_parent, MessageRequest::Refusal(
                                              QStringLiteral("%1 cannot be imported:\r\n%2\r\n\r\nNothing of it has "
                                                             "been stored.")
                                                  .arg(fileName, error.text())));
                 return false;
             }
             const QMessageBox::StandardButton answer = m_services.message(
-                this, MessageRequest::Question(
+                m_parent, MessageRequest::Question(
                           QStringLiteral("%1 is not what its type says:\r\n%2\r\n\r\nNothing of it has been stored. "
                                          "Import the contacts that can be read, leaving out the faulty ones?")
                               .arg(fileName, error.text())));
@@ -217,7 +203,7 @@ bool Form1::runImportPass(ImportJob& job, const QString& fileName, ImportSummary
                 return false;
             job.setGoodRecordsOnly(true);
         } catch (const DataError& error) {
-            m_services.message(this, MessageRequest::Refusal(QStringLiteral("The import of %1 failed:\r\n%2\r\n\r\n"
+            m_services.message(m_parent, MessageRequest::Refusal(QStringLiteral("The import of %1 failed:\r\n%2\r\n\r\n"
                                                                             "Nothing of it has been stored.")
                                                                  .arg(fileName, error.description())));
             return false;
@@ -225,14 +211,14 @@ bool Form1::runImportPass(ImportJob& job, const QString& fileName, ImportSummary
     }
     if (summary.cancelled) {
         m_services.message(
-            this, MessageRequest::Information(
+            m_parent, MessageRequest::Information(
                       QStringLiteral("The import was cancelled. Nothing of %1 has been stored.").arg(fileName)));
         return false;
     }
     return true;
 }
 
-void Form1::runImport(ImportJob& job, const QString& fileName)
+void ContactTransfer::runImport(ImportJob& job, const QString& fileName, const std::function<void()>& imported)
 {
     // A vCard file is read through once before anything is stored: its faults are told, and how many
     // of its contacts Telvarin has already, before the user is asked whether those go in too.
@@ -253,18 +239,18 @@ void Form1::runImport(ImportJob& job, const QString& fileName)
                                "or a phone number, or every field the same); they are skipped.\r\n\r\nImport "
                                "duplicates too?"));
             question.title = QStringLiteral("Import");
-            job.setImportDuplicates(m_services.message(this, question) == QMessageBox::Yes);
+            job.setImportDuplicates(m_services.message(m_parent, question) == QMessageBox::Yes);
         }
     }
-    if (!backUpBefore(QStringLiteral("before import")))
+    if (m_window.backUpBefore && !m_window.backUpBefore(QStringLiteral("before import")))
         return;
     ImportSummary summary;
     if (!runImportPass(job, fileName, summary))
         return;
 
-    showImportedContacts();
-    if (!summary.cancelled && !summary.contactIds.isEmpty())
-        setUndo(UndoAction::import(summary.contactIds, summary.contactTypeIds));
+    imported();
+    if (m_window.importedKeys && !summary.cancelled && !summary.contactIds.isEmpty())
+        m_window.importedKeys(summary.contactIds, summary.contactTypeIds);
 
     // One pass over the placeholders: a "%1" in the file's name is text, not a place for a figure.
     QString text = QStringLiteral(
@@ -286,46 +272,15 @@ void Form1::runImport(ImportJob& job, const QString& fileName)
     MessageRequest request = MessageRequest::Information(text);
     request.title = QStringLiteral("Import");
     request.details = details.join(QLatin1Char('\n'));
-    m_services.message(this, request);
+    m_services.message(m_parent, request);
 }
 
-// The shared record sets read the database again so the form, the list and the type list know the
-// new contacts and types; the list is rebuilt as after any change, keeping the contact chosen.
-void Form1::showImportedContacts()
+void ContactTransfer::exportContacts(std::optional<qint64> contactId, const QString& currentName)
 {
-    ErrorTrap trap(m_services, this, QStringLiteral("in Telvarin11/7/2013.Form1.showImportedContacts "));
-    trap(100, [&] { rsContacts->requery(); });
-    trap(102, [&] { rsContactTypes->requery(); });
-    trap(104, [&] { dc2->Refresh(); });
-    trap(106, [&] { dcbContactType->ReFill(); });
-    trap(108, [&] { RebuildContactList(); });
-    trap(110, [&] { SetFullName(); });
-}
-
-void Form1::mnuExport_Click()
-{
-    if (!commitTypedText())
-        return;
-    ErrorTrap trap(m_services, this, QStringLiteral("in Telvarin11/7/2013.Form1.mnuExport_Click "));
-    // The file holds the contacts as the form shows them.
-    if (!trap(100, [&] { storeEditedContact(); }))
-        return;
-    std::optional<qint64> contactId;
-    QString currentName;
-    trap(102, [&] {
-        if (!hasCurrentContact())
-            return;
-        const QVariant key = rsContacts->field(QStringLiteral("ContactID"));
-        if (!key.isNull()) {
-            contactId = key.toLongLong();
-            currentName = FullName->text();
-        }
-    });
-
-    ExportDialog dialog(currentName, this);
+    ExportDialog dialog(currentName, m_parent);
     Handbook::BindHelpKey(&dialog, m_services, QStringLiteral("export"));
     dialog.setWindowModality(Qt::ApplicationModal);
-    showModal(dialog);
+    m_window.showModal(dialog);
     if (dialog.result() != QDialog::Accepted)
         return;
     const bool vCard = dialog.format() == ExportDialog::VCard;
@@ -340,7 +295,7 @@ void Form1::mnuExport_Click()
             baseName = QStringLiteral("Contact");
     }
     const QString path = m_services.chooseFile(
-        this, {FileRequest::Save,
+        m_parent, {FileRequest::Save,
                QStringLiteral("Export Contacts"),
                {vCard ? QStringLiteral("vCard files (*.vcf)") : QStringLiteral("CSV files (*.csv)")},
                baseName + (vCard ? QStringLiteral(".vcf") : QStringLiteral(".csv"))});
@@ -357,29 +312,29 @@ void Form1::mnuExport_Click()
                                         contactId, progress.callback());
         });
     } catch (const FormatError& error) {
-        m_services.message(this, MessageRequest::Refusal(QStringLiteral("The contacts could not be written to %1:"
+        m_services.message(m_parent, MessageRequest::Refusal(QStringLiteral("The contacts could not be written to %1:"
                                                                         "\r\n%2\r\n\r\nNo file has been changed.")
                                                              .arg(displayName(path), error.text())));
         return;
     } catch (const DataError& error) {
-        m_services.message(this, MessageRequest::Refusal(QStringLiteral("The contacts could not be read for %1:"
+        m_services.message(m_parent, MessageRequest::Refusal(QStringLiteral("The contacts could not be read for %1:"
                                                                         "\r\n%2\r\n\r\nNo file has been changed.")
                                                              .arg(displayName(path), error.description())));
         return;
     }
     if (!written) {
         m_services.message(
-            this, MessageRequest::Information(QStringLiteral("The export was cancelled. No file has been changed.")));
+            m_parent, MessageRequest::Information(QStringLiteral("The export was cancelled. No file has been changed.")));
         return;
     }
-    m_services.message(this,
+    m_services.message(m_parent,
                        MessageRequest::Information(
                            QStringLiteral("%1 contact(s) exported to\r\n%2").arg(*written).arg(displayName(path))));
 }
 
-void Form1::runWithProgress(const QString& text, JobProgress& progress, const std::function<void()>& work)
+void ContactTransfer::runWithProgress(const QString& text, JobProgress& progress, const std::function<void()>& work)
 {
-    QProgressDialog dialog(text, QStringLiteral("Cancel"), 0, 1000, this);
+    QProgressDialog dialog(text, QStringLiteral("Cancel"), 0, 1000, m_parent);
     dialog.setObjectName(QStringLiteral("ProgressDialog"));
     dialog.setWindowTitle(QStringLiteral("Telvarin"));
     dialog.setAccessibleName(text);
@@ -390,12 +345,12 @@ void Form1::runWithProgress(const QString& text, JobProgress& progress, const st
     // Shown by this function alone, once the work has lasted a moment.
     dialog.setMinimumDuration(std::numeric_limits<int>::max());
     dialog.setValue(0);
-    connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
         progress.cancelled = true;
         dialog.setLabelText(QStringLiteral("Cancelling…"));
     });
-    if (progressShown)
-        progressShown(dialog);
+    if (m_window.progressShown)
+        m_window.progressShown(dialog);
 
     std::exception_ptr failure;
     std::unique_ptr<QThread> worker(QThread::create([&] {
@@ -406,12 +361,12 @@ void Form1::runWithProgress(const QString& text, JobProgress& progress, const st
         }
     }));
     QEventLoop loop;
-    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     worker->start();
     // Work of a moment needs no window; meanwhile nothing the user does can start a second command.
-    if (!worker->wait(QDeadlineTimer(progressDelay))) {
+    if (!worker->wait(QDeadlineTimer(m_window.progressDelay))) {
         QTimer ticker;
-        connect(&ticker, &QTimer::timeout, &dialog, [&] {
+        QObject::connect(&ticker, &QTimer::timeout, &dialog, [&] {
             if (dialog.wasCanceled())
                 progress.cancelled = true;
             const qint64 total = progress.total;
