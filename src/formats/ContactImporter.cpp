@@ -337,14 +337,7 @@ bool ContactImporter::add(const ContactRecord& record)
     }
     insert.bind(count - 1, typeId);
     insert.execute();
-    if (m_connection.isServer()) {
-        QSqlQuery key =
-            m_connection.execute(QStringLiteral("SELECT currval(pg_get_serial_sequence('\"Contacts\"', 'ContactID'))"));
-        if (key.next())
-            state.summary.contactIds.append(key.value(0).toLongLong());
-    } else {
-        state.summary.contactIds.append(m_connection.lastInsertRowid());
-    }
+    state.summary.contactIds.append(insert.lastInsertKey());
     if (state.keepUids && !record.uid.isEmpty()) {
         state.keepUid->reset();
         state.keepUid->bind(0, record.uid);

@@ -76,8 +76,8 @@ void TestBackups::backupWhileAnotherConnectionWrites()
             // One contact and its call in one transaction: a whole backup has both or neither.
             connection->executeNative("BEGIN IMMEDIATE");
             connection->executeNative("INSERT INTO \"Contacts\" (\"FirstName\") VALUES ('W')");
-            connection->executeNative("INSERT INTO \"Calls\" (\"ContactID\", \"Subject\") VALUES (?, 'w')",
-                                      {connection->lastInsertRowid()});
+            connection->executeNative("INSERT INTO \"Calls\" (\"ContactID\", \"Subject\") SELECT max(\"ContactID\"), "
+                                      "'w' FROM \"Contacts\"");
             connection->executeNative("COMMIT");
             ++written;
         }
