@@ -10,7 +10,8 @@ run=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6
      qt6-qpa-plugins libsqlite3-dev libcups2-dev mdbtools-dev libpq-dev libphonenumber-dev)
 # Testing: an X server to drive windows (and screenshots of them), a CUPS server with a PDF printer,
 # PDF tools and fonts for the report tests, a PostgreSQL server, validators for the desktop files,
-# what building and checking the Debian package takes, and a softphone (baresip) for the call tests.
+# what building and checking the Debian package takes, a softphone (baresip) for the call tests, and
+# the sqlite3 shell the call test and the backup benchmark read the file with.
 test=(xvfb xauth xdotool x11-apps netpbm poppler-utils cups printer-driver-cups-pdf fonts-liberation2
       postgresql-15 desktop-file-utils appstream dpkg-dev fakeroot lintian man-db baresip-core sqlite3)
 case "$what" in

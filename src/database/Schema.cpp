@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "ContactUids.h"
+#include "TrashTables.h"
 #include "DemoData.h"
 #include "TelephonyTables.h"
 #include "data/DataError.h"
@@ -235,7 +236,7 @@ void CreateDatabase(const QString& path, Contents contents)
             run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
             if (!db.transaction())
                 throw DataError(DataErrors::Store, db.lastError().databaseText());
-            for (const QString& statement : schemaStatements())
+            for (const QString& statement : schemaStatements() + TrashTables::FileStatements())
                 run(db, statement);
             if (contents == Contents::DemoData)
                 FillDemoData(db, QDate::currentDate());

@@ -2,6 +2,7 @@
 
 #include "ContactUids.h"
 #include "TelephonyTables.h"
+#include "TrashTables.h"
 #include "Schema.h"
 #include "data/Connection.h"
 #include "data/JetSql.h"
@@ -437,6 +438,8 @@ void Create(const QString& uri, const QString& copyFrom)
             session.run(statement);
         // After the copy: the index starts with the copied contacts' numbers.
         for (const QString& statement : TelephonyTables::ServerStatements())
+            session.run(statement);
+        for (const QString& statement : TrashTables::ServerStatements())
             session.run(statement);
         session.run(QStringLiteral("COMMIT"));
     } catch (const DataError& error) {

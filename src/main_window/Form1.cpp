@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -87,6 +88,10 @@ Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(
 // database driver still exists, rather than among the program's last static destructors.
 Form1::~Form1()
 {
+    if (m_dailyBackup) {
+        m_dailyBackup->wait();
+        delete m_dailyBackup;
+    }
     ListView1->Clear();  // the list holds the rows it shows
     rsList.reset();
     rsCalls.reset();

@@ -2,6 +2,7 @@
 
 #include "data/Recordset.h"
 #include "telephony/CallLogger.h"
+#include "safety/UndoAction.h"
 #include "ui/Services.h"
 
 #include <QMessageBox>
@@ -31,6 +32,7 @@ class QMenuBar;
 class QProgressDialog;
 class QPushButton;
 class QTabWidget;
+class QThread;
 class RecordSource;
 class Splash;
 struct Services;
@@ -72,6 +74,15 @@ public:
     // Calls files the calls of unknown numbers.
     void Call_Click();
     void mnuRecentCalls_Click();
+    // Edit > Undo: takes back the last delete, import or merge whole. Tools: the backups, the trash,
+    // the duplicates.
+    void mnuUndo_Click();
+    void mnuBackups_Click();
+    void mnuTrash_Click();
+    void mnuDuplicates_Click();
+    // What Edit > Undo takes back next (tests and the safety windows set it).
+    void setUndo(const UndoAction& action);
+    const UndoAction& undoAction() const { return m_undo; }
 
     // Record sources: contacts, calls of the current contact, contact types.
     RecordSource* dc = nullptr;
@@ -110,6 +121,10 @@ public:
     QAction* mnuHandbook = nullptr;
     QAction* mnuAbout = nullptr;
     QAction* mnuAboutQt = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuBackups = nullptr;
+    QAction* mnuTrash = nullptr;
+    QAction* mnuDuplicates = nullptr;
 
     // Window state.
     RecordsetPtr rsList;   // a second cursor over the contacts, walked to fill the list
@@ -158,6 +173,19 @@ private:
     void followButtonState(int index);
     // The handbook's section for what has the focus: the contact list, or the page of the form.
     QString helpSection() const;
+    // Form1Safety.cpp
+    void createEditMenu();
+    // At start-up: contacts deleted longer ago than the settings keep them leave the trash.
+    void startSafetyJobs();
+    bool backUpBefore(const QString& reason);
+    // Saving a new contact with the e-mail address or a phone number of an existing one: asks whether
+    // to open that one instead, and does (the new one goes to the trash). True when it did.
+    bool openLookAlike();
+    void addSafetyTools(QMenu* tools);
+    // The contact with this key was just deleted: its trash entry becomes what Undo takes back.
+    void rememberDeletion(const QVariant& key);
+    // The store changed under the record sets (an undo, a restore, a merge): read again, on `key`.
+    void showChangedContacts(qint64 key);
     // Form1Load.cpp
     void openShared(RecordsetPtr& target, const QString& source);
     bool hasCurrentContact() const;
@@ -218,5 +246,7 @@ private:
     bool m_activatedOnce = false;
     bool m_otherWindowWasActive = false;
     bool m_ending = false;
-    bool m_saveWhenBack = false;  // a save failed for a lost server: done again when it answers
+    bool m_saveWhenBack = false;
+    UndoAction m_undo;
+    QThread* m_dailyBackup = nullptr;  // the day's backup, waited for when the window goes  // a save failed for a lost server: done again when it answers
 };

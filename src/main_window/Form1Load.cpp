@@ -79,6 +79,7 @@ void Form1::Form_Load()
             Qt::UniqueConnection);
     watchServer();
     startSoftphone();
+    startSafetyJobs();
     QPalette palette = FullName1->palette();
     palette.setColor(QPalette::Window, Qt::white);
     FullName1->setPalette(palette);

@@ -80,6 +80,7 @@ void Form1::createMenuBar()
             followButtonState(index);
         }
     };
+    createEditMenu();
     QMenu* contact = addMenu(MenuBar, QStringLiteral("&Contact"), QStringLiteral("mnuContact"));
     addCommands(contact, {{3, QStringLiteral("&New"), QStringLiteral("mnuNew"), QKeySequence::New},
                           {6, QStringLiteral("&Save"), QStringLiteral("mnuSave"), QKeySequence::Save},
@@ -100,6 +101,7 @@ void Form1::createMenuBar()
                  {5, QStringLiteral("&Reports…"), QStringLiteral("mnuReports"), QKeySequence::Print}});
     mnuRecentCalls = addEntry(tools, QStringLiteral("Recent &Calls…"), QStringLiteral("mnuRecentCalls"));
     connect(mnuRecentCalls, &QAction::triggered, this, &Form1::mnuRecentCalls_Click);
+    addSafetyTools(tools);
 
     QMenu* help = addMenu(MenuBar, QStringLiteral("&Help"), QStringLiteral("mnuHelp"));
     // F1 itself opens the section of what the user is doing (helpSection); the entry opens the start.

@@ -5,6 +5,7 @@
 #include "ServerListener.h"
 #include "data/JetSql.h"
 #include "database/ContactUids.h"
+#include "database/TrashTables.h"
 #include "database/ServerSchema.h"
 #include "database/TelephonyTables.h"
 
@@ -12,6 +13,9 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
+#include <QFile>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
@@ -100,6 +104,7 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
                                     .arg(effectiveAddress(), QLatin1String(table)));
         ensureTables(ContactUids::Table, {ContactUids::ServerStatement()});
         ensureTables(TelephonyTables::UnknownCallsTable, TelephonyTables::ServerStatements());
+        ensureTrash();
         ensureReportOrder();
     } catch (...) {
         close();
@@ -124,6 +129,31 @@ void PostgresBackend::ensureTables(const QString& table, const QStringList& stat
     try {
         execute(QStringLiteral("BEGIN"));
         for (const QString& statement : statements)
+            execute(statement);
+        execute(QStringLiteral("COMMIT"));
+    } catch (const DataError&) {
+        try {
+            execute(QStringLiteral("ROLLBACK"));
+        } catch (const DataError&) {
+        }
+    }
+    readCatalog();
+}
+
+// And one made before deleted contacts were kept gets the trash, the same way; without the right to
+// make it, deletes stay final as they were.
+void PostgresBackend::ensureTrash()
+{
+    {
+        ResultHolder present(run(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = 'ContactsToTrash' AND NOT "
+                                                "tgisinternal"),
+                                 {}));
+        if (PQntuples(present.get()) > 0)
+            return;
+    }
+    try {
+        execute(QStringLiteral("BEGIN"));
+        for (const QString& statement : TrashTables::ServerStatements())
             execute(statement);
         execute(QStringLiteral("COMMIT"));
     } catch (const DataError&) {
@@ -427,4 +457,76 @@ std::vector<Backend::Reference> PostgresBackend::referencesTo(const QString& tab
         references.push_back({m_relations.value(unsigned(rows->integer(0))).name, QString::fromUtf8(rows->bytes(1)),
                               QString::fromUtf8(rows->bytes(2))});
     return references;
+}
+
+QString PostgresBackend::runClient(const QString& program, const QStringList& arguments) const
+{
+    QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/lib/postgresql/15/bin")});
+    if (path.isEmpty())
+        throw DataError(DataErrors::Store,
+                        QStringLiteral("%1 is not installed, so Telvarin cannot copy the server's database. Install "
+                                       "PostgreSQL's client programs (the package postgresql-client), or ask the "
+                                       "server's administrator for a backup.")
+                            .arg(program));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!sessionPassword().isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), sessionPassword());
+    process.setProcessEnvironment(environment);
+    process.start(path, arguments + QStringList{QStringLiteral("--dbname=") + m_uri});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString output = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        return output.isEmpty() ? process.errorString() : output;
+    }
+    return QString();
+}
+
+void PostgresBackend::backupTo(const QString& target)
+{
+    QFile::remove(target);
+    const QString failed =
+        runClient(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--file=") + target});
+    if (!failed.isEmpty()) {
+        QFile::remove(target);
+        throw DataError(DataErrors::Store, QStringLiteral("The backup '%1' could not be made: %2").arg(target, failed));
+    }
+    const QString check = checkBackup(target);
+    if (!check.isEmpty()) {
+        QFile::remove(target);
+        throw DataError(DataErrors::Store, QStringLiteral("The backup '%1' could not be made: %2").arg(target, check));
+    }
+}
+
+QString PostgresBackend::checkBackup(const QString& file)
+{
+    if (!QFile::exists(file))
+        return QStringLiteral("there is no such file");
+    QString path = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+    if (path.isEmpty())
+        return QStringLiteral("pg_restore is not installed (the package postgresql-client)");
+    QProcess process;
+    process.start(path, {QStringLiteral("--list"), file});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (!process.readAllStandardOutput().contains("TABLE public Contacts"))
+        return QStringLiteral("it holds no Contacts table");
+    return QString();
+}
+
+void PostgresBackend::restoreFrom(const QString& file)
+{
+    const QString check = checkBackup(file);
+    if (!check.isEmpty())
+        throw DataError(DataErrors::NotADatabase,
+                        QStringLiteral("'%1' cannot be restored: %2. Nothing was changed.").arg(file, check));
+    const QString failed =
+        runClient(QStringLiteral("pg_restore"), {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+                                                 QStringLiteral("--no-owner"), QStringLiteral("--single-transaction"),
+                                                 QStringLiteral("--exit-on-error"), file});
+    if (!failed.isEmpty())
+        throw DataError(DataErrors::Store,
+                        QStringLiteral("'%1' could not be restored (nothing was changed): %2").arg(file, failed));
+    readCatalog();
 }
