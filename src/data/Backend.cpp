@@ -112,3 +112,18 @@ void Backend::dropDatabase(QSqlDatabase& db, QString& name)
     QSqlDatabase::removeDatabase(name);
     name.clear();
 }
+
+void Backend::backupTo(const QString& /*target*/)
+{
+    throw DataError(DataErrors::Store, QStringLiteral("This database cannot be backed up by Telvarin."));
+}
+
+QString Backend::checkBackup(const QString& /*file*/)
+{
+    return QStringLiteral("this database cannot be restored by Telvarin");
+}
+
+void Backend::restoreFrom(const QString& /*file*/)
+{
+    throw DataError(DataErrors::Store, QStringLiteral("This database cannot be restored by Telvarin."));
+}

@@ -75,6 +75,16 @@ public:
     {
         return std::nullopt;
     }
+    // A whole copy of the store in the file `target`, as of one moment, taken while others go on
+    // working, and checked; `backupSuffix()` is the ending such a file gets. Throws DataError
+    // (nothing is left at `target` then).
+    virtual void backupTo(const QString& target);
+    virtual QString backupSuffix() const { return QStringLiteral(".mdb"); }
+    // Whether `file` is a copy backupTo could have made, intact; the reason when not (empty: it is).
+    virtual QString checkBackup(const QString& file);
+    // Replaces the whole store by the copy in `file` (checked first). Throws DataError with nothing
+    // changed.
+    virtual void restoreFrom(const QString& file);
     // A Jet SQL statement through Qt's own query object, for callers that want one.
     virtual QSqlQuery execQuery(const QString& jetSql, const QVariantList& binds);
 

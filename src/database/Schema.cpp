@@ -2,7 +2,9 @@
 
 #include "ContactUids.h"
 #include "SyncTables.h"
+#include "TrashTables.h"
 #include "DemoData.h"
+#include "TelephonyTables.h"
 #include "data/DataError.h"
 
 #include <QFile>
@@ -83,7 +85,7 @@ QStringList schemaStatements()
     QStringList columns;
     for (const QString& column : kContactColumns)
         columns.append(QStringLiteral("    %1 %2").arg(column, contactColumnType(column)));
-    return {
+    QStringList statements = {
         QStringLiteral("CREATE TABLE \"Contact Types\" (\n"
                        "    ContactTypeID INTEGER PRIMARY KEY AUTOINCREMENT,\n"
                        "    ContactType TEXT COLLATE NOCASE\n)"),
@@ -140,6 +142,8 @@ QStringList schemaStatements()
                        "ORDER BY k.CallDate, k.CallTime, %3, k.CallID")
             .arg(listedName("c"), kThisWeek, nameOrder("c")),
     };
+    statements += TelephonyTables::FileStatements();
+    return statements;
 }
 
 void run(QSqlDatabase& db, const QString& sql)
@@ -235,7 +239,7 @@ void CreateDatabase(const QString& path, Contents contents)
             run(db, QStringLiteral("PRAGMA foreign_keys = ON"));
             if (!db.transaction())
                 throw DataError(DataErrors::Store, db.lastError().databaseText());
-            for (const QString& statement : schemaStatements())
+            for (const QString& statement : schemaStatements() + TrashTables::FileStatements())
                 run(db, statement);
             if (contents == Contents::DemoData)
                 FillDemoData(db, QDate::currentDate());

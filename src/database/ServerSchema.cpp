@@ -1,7 +1,9 @@
 #include "ServerSchema.h"
 
 #include "ContactUids.h"
+#include "TelephonyTables.h"
 #include "SyncTables.h"
+#include "TrashTables.h"
 #include "Schema.h"
 #include "data/Connection.h"
 #include "data/JetSql.h"
@@ -436,6 +438,11 @@ void Create(const QString& uri, const QString& copyFrom)
             }
         }
         for (const QString& statement : KeyStatements())
+            session.run(statement);
+        // After the copy: the index starts with the copied contacts' numbers.
+        for (const QString& statement : TelephonyTables::ServerStatements())
+            session.run(statement);
+        for (const QString& statement : TrashTables::ServerStatements())
             session.run(statement);
         session.run(QStringLiteral("COMMIT"));
     } catch (const DataError& error) {

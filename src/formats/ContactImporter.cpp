@@ -298,6 +298,7 @@ bool ContactImporter::add(const ContactRecord& record)
                                                                {JetSql::quoteName(QStringLiteral("ContactType"))},
                                                                {typeName});
             found = state.types.insert(folded, id);
+            state.summary.contactTypeIds.append(id);
             state.summary.notes.append(QStringLiteral("The contact type \"%1\" was created.").arg(typeName));
         }
         typeId = *found;
@@ -336,6 +337,7 @@ bool ContactImporter::add(const ContactRecord& record)
     }
     insert.bind(count - 1, typeId);
     insert.execute();
+    state.summary.contactIds.append(insert.lastInsertKey());
     if (state.keepUids && !record.uid.isEmpty()) {
         state.keepUid->reset();
         state.keepUid->bind(0, record.uid);

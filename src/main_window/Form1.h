@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/Recordset.h"
+#include "telephony/CallLogger.h"
+#include "safety/UndoAction.h"
 #include "ui/Services.h"
 
 #include <QMessageBox>
@@ -12,6 +14,8 @@
 #include <memory>
 
 class BoundTextArea;
+class CallerWindow;
+class Softphone;
 class BoundTextBox;
 class DataCombo;
 class DataGrid;
@@ -23,10 +27,12 @@ class QAction;
 class QDialog;
 class QFrame;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QProgressDialog;
 class QPushButton;
 class QTabWidget;
+class QThread;
 class RecordSource;
 class Splash;
 struct Services;
@@ -67,11 +73,24 @@ public:
     void mnuImport_Click();
     void mnuExport_Click();
     void mnuAbout_Click();
+    // Telephony (Form1Telephony.cpp): "Call" dials a number of the current contact; Tools > Recent
+    // Calls files the calls of unknown numbers.
+    void Call_Click();
+    void mnuRecentCalls_Click();
     // File → Sync Now and Tools → Sync Settings…: the address-book sync (its windows: sync_window).
     void mnuSyncNow_Click();
     void mnuSyncSettings_Click();
     // Starts or stops the timer of "Sync every N minutes" as the settings say.
     void scheduleSync();
+    // Edit > Undo: takes back the last delete, import or merge whole. Tools: the backups, the trash,
+    // the duplicates.
+    void mnuUndo_Click();
+    void mnuBackups_Click();
+    void mnuTrash_Click();
+    void mnuDuplicates_Click();
+    // What Edit > Undo takes back next (tests and the safety windows set it).
+    void setUndo(const UndoAction& action);
+    const UndoAction& undoAction() const { return m_undo; }
 
     // Record sources: contacts, calls of the current contact, contact types.
     RecordSource* dc = nullptr;
@@ -87,6 +106,11 @@ public:
     QLabel* FullName1 = nullptr;
     // Below the navigator bar: the server the program works on, or that it lost it and is trying again.
     QLabel* ServerStatus = nullptr;
+    // Beside the phone numbers: dials one of them. Below the server line: the softphone link's state.
+    QPushButton* cmdCall = nullptr;
+    QLabel* TelephonyStatus = nullptr;
+    QAction* mnuCall = nullptr;
+    QAction* mnuRecentCalls = nullptr;
     DataCombo* dcbContactType = nullptr;
     DataGrid* DataGrid1 = nullptr;
     BoundTextArea* CallNotes = nullptr;
@@ -107,6 +131,10 @@ public:
     QAction* mnuHandbook = nullptr;
     QAction* mnuAbout = nullptr;
     QAction* mnuAboutQt = nullptr;
+    QAction* mnuUndo = nullptr;
+    QAction* mnuBackups = nullptr;
+    QAction* mnuTrash = nullptr;
+    QAction* mnuDuplicates = nullptr;
 
     // The sync's window, kept while the program runs; the timer of "Sync every N minutes".
     SyncWindow* syncWindow = nullptr;
@@ -128,7 +156,10 @@ public:
     // How long work may take before its progress window shows (ms).
     int progressDelay = 400;
 
+    // Offers the contact's numbers (a menu) and returns the one chosen; tests choose without a popup.
+    std::function<QAction*(QMenu&)> chooseNumber;
     HoverRule* hoverRule() const { return m_hover; }
+    Softphone* softphone() const { return m_softphone.get(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -156,6 +187,19 @@ private:
     void followButtonState(int index);
     // The handbook's section for what has the focus: the contact list, or the page of the form.
     QString helpSection() const;
+    // Form1Safety.cpp
+    void createEditMenu();
+    // At start-up: contacts deleted longer ago than the settings keep them leave the trash.
+    void startSafetyJobs();
+    bool backUpBefore(const QString& reason);
+    // Saving a new contact with the e-mail address or a phone number of an existing one: asks whether
+    // to open that one instead, and does (the new one goes to the trash). True when it did.
+    bool openLookAlike();
+    void addSafetyTools(QMenu* tools);
+    // The contact with this key was just deleted: its trash entry becomes what Undo takes back.
+    void rememberDeletion(const QVariant& key);
+    // The store changed under the record sets (an undo, a restore, a merge): read again, on `key`.
+    void showChangedContacts(qint64 key);
     // Form1Load.cpp
     void openShared(RecordsetPtr& target, const QString& source);
     bool hasCurrentContact() const;
@@ -193,13 +237,30 @@ private:
     // Writes the unsaved contact as a vCard into the program folder; the file's path, empty when none.
     QString keepUnsavedContact();
     void showStoreInStatus();
+    // Form1Telephony.cpp
+    struct Dialable {
+        QString caption;
+        QString number;
+        QString extension;
+    };
+    void startSoftphone();
+    QList<Dialable> dialableNumbers() const;
+    void dial(const Dialable& number);
+    void showCaller(const CallLogger::Call& call, const std::optional<PhoneIndex::Caller>& caller);
+    void callLogged(const CallLogger::Call& call, const CallLogger::Logged& where);
+    void refreshCallLog();
+    qint64 newContactWithNumber(const QString& number);
 
     Services& m_services;
+    std::unique_ptr<Softphone> m_softphone;
+    QList<QPointer<CallerWindow>> m_callerWindows;
     HoverRule* m_hover = nullptr;
     std::unique_ptr<Splash> m_splash;
     QVariant m_callsKey;
     bool m_activatedOnce = false;
     bool m_otherWindowWasActive = false;
     bool m_ending = false;
-    bool m_saveWhenBack = false;  // a save failed for a lost server: done again when it answers
+    bool m_saveWhenBack = false;
+    UndoAction m_undo;
+    QThread* m_dailyBackup = nullptr;  // the day's backup, waited for when the window goes  // a save failed for a lost server: done again when it answers
 };

@@ -111,13 +111,18 @@ void Form1::PushButton1_Click(int index)
             trap(118, [&] { answer = ask(question); });
             if (answer != QMessageBox::Yes)
                 return;
-            trap(120, [&] { dc->recordset()->deleteCurrent(); });
+            trap(120, [&] {
+                const QVariant key = dc->recordset()->field(QStringLiteral("ContactID"));
+                dc->recordset()->deleteCurrent();
+                rememberDeletion(key);
+            });
             trap(122, [&] { dc->moveFirst(); });
             trap(124, [&] { RebuildContactList(); });
             trap(126, [&] { SetFullName(); });
             return;
 
         case 3: {  // Create New Contact
+            setUndo(UndoAction());  // Undo takes back only what was done last
             trap(128, [&] { addingContact = true; });
             trap(130, [&] { PushButton1[3]->setEnabled(false); });
             trap(132, [&] { PushButton1[2]->setEnabled(false); });
@@ -157,6 +162,7 @@ void Form1::PushButton1_Click(int index)
             return;
 
         case 6: {  // Save Contact
+            setUndo(UndoAction());
             bool typeChosen = true;
             trap(156, [&] { typeChosen = !dcbContactType->BoundText().isEmpty(); });
             if (!typeChosen) {
@@ -169,6 +175,8 @@ void Form1::PushButton1_Click(int index)
                 });
                 return;
             }
+            if (addingContact && openLookAlike())
+                return;
             // A store that failed has been reported; it is neither confirmed nor ends the adding state.
             // Another user's change in between is a question; a server gone away saves when it is back.
             SaveOutcome outcome = SaveOutcome::Kept;

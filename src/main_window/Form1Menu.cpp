@@ -84,6 +84,7 @@ void Form1::createMenuBar()
             followButtonState(index);
         }
     };
+    createEditMenu();
     QMenu* contact = addMenu(MenuBar, QStringLiteral("&Contact"), QStringLiteral("mnuContact"));
     addCommands(contact, {{3, QStringLiteral("&New"), QStringLiteral("mnuNew"), QKeySequence::New},
                           {6, QStringLiteral("&Save"), QStringLiteral("mnuSave"), QKeySequence::Save},
@@ -92,6 +93,9 @@ void Form1::createMenuBar()
     addCommands(contact,
                 {{1, QStringLiteral("&Add Call"), QStringLiteral("mnuAddCall"), QKeySequence::UnknownKey},
                  {0, QStringLiteral("D&elete Call"), QStringLiteral("mnuDeleteCall"), QKeySequence::UnknownKey}});
+    mnuCall = addEntry(contact, QStringLiteral("&Call…"), QStringLiteral("mnuCall"));
+    mnuCall->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(mnuCall, &QAction::triggered, this, &Form1::Call_Click);
 
     QMenu* tools = addMenu(MenuBar, QStringLiteral("&Tools"), QStringLiteral("mnuTools"));
     addCommands(tools,
@@ -99,10 +103,13 @@ void Form1::createMenuBar()
                  {4, QStringLiteral("Contact &Types…"), QStringLiteral("mnuContactTypes"), QKeySequence::UnknownKey},
                  {8, QStringLiteral("Edit &Labels…"), QStringLiteral("mnuEditLabels"), QKeySequence::UnknownKey},
                  {5, QStringLiteral("&Reports…"), QStringLiteral("mnuReports"), QKeySequence::Print}});
+    mnuRecentCalls = addEntry(tools, QStringLiteral("Recent &Calls…"), QStringLiteral("mnuRecentCalls"));
+    connect(mnuRecentCalls, &QAction::triggered, this, &Form1::mnuRecentCalls_Click);
     tools->addSeparator();
     mnuSyncSettings = addEntry(tools, QStringLiteral("S&ync Settings…"), QStringLiteral("mnuSyncSettings"));
     connect(mnuSyncSettings, &QAction::triggered, this, &Form1::mnuSyncSettings_Click);
     scheduleSync();
+    addSafetyTools(tools);
 
     QMenu* help = addMenu(MenuBar, QStringLiteral("&Help"), QStringLiteral("mnuHelp"));
     // F1 itself opens the section of what the user is doing (helpSection); the entry opens the start.

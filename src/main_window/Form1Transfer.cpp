@@ -17,7 +17,12 @@ void Form1::storeEditedContact()
 
 ContactTransfer Form1::transfer()
 {
-    return ContactTransfer({this, &m_services, showModal, progressShown, progressDelay});
+    ContactTransfer::Window window{this, &m_services, showModal, progressShown, progressDelay, {}, {}};
+    window.backUpBefore = [this](const QString& reason) { return backUpBefore(reason); };
+    window.importedKeys = [this](const QList<qint64>& contacts, const QList<qint64>& types) {
+        setUndo(UndoAction::import(contacts, types));
+    };
+    return ContactTransfer(window);
 }
 
 void Form1::mnuImport_Click()

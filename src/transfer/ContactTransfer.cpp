@@ -242,11 +242,15 @@ void ContactTransfer::runImport(ImportJob& job, const QString& fileName, const s
             job.setImportDuplicates(m_services.message(m_parent, question) == QMessageBox::Yes);
         }
     }
+    if (m_window.backUpBefore && !m_window.backUpBefore(QStringLiteral("before import")))
+        return;
     ImportSummary summary;
     if (!runImportPass(job, fileName, summary))
         return;
 
     imported();
+    if (m_window.importedKeys && !summary.cancelled && !summary.contactIds.isEmpty())
+        m_window.importedKeys(summary.contactIds, summary.contactTypeIds);
 
     // One pass over the placeholders: a "%1" in the file's name is text, not a place for a figure.
     QString text = QStringLiteral(

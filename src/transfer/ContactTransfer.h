@@ -31,6 +31,10 @@ public:
         std::function<void(QProgressDialog&)> progressShown;
         // How long work may take before its progress window shows (ms).
         int progressDelay = 400;
+        // Before contacts are stored: a backup, or the user's word to go on without; false stops.
+        std::function<bool(const QString& reason)> backUpBefore;
+        // The keys of the contacts and contact types an import stored, for Undo.
+        std::function<void(const QList<qint64>& contacts, const QList<qint64>& types)> importedKeys;
     };
 
     explicit ContactTransfer(Window window);

@@ -239,6 +239,9 @@ private slots:
         QFETCH(int, line);
         runSearch("sm");
         QCOMPARE(found().size(), 2);
+        // The trash's trigger names every column: it goes first, or the column could not.
+        if (breakIt.contains("DROP COLUMN"))
+            env->exec("DROP TRIGGER IF EXISTS ContactsToTrash");
         env->exec(breakIt);
         runSearch("sm");
         QCOMPARE(env->shown().size(), 1);

@@ -12,6 +12,13 @@ const std::vector<std::unique_ptr<CliCommand>>& CliCommand::all()
         list.push_back(makeExportCommand());
         list.push_back(makeListCommand());
         list.push_back(makeSyncCommand());
+        list.push_back(makeBackupCommand());
+        list.push_back(makeBackupsCommand());
+        list.push_back(makeRestoreCommand());
+        list.push_back(makeTrashCommand());
+        list.push_back(makeUndeleteCommand());
+        list.push_back(makeDuplicatesCommand());
+        list.push_back(makeMergeCommand());
         return list;
     }();
     return commands;

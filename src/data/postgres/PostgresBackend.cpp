@@ -6,12 +6,17 @@
 #include "data/JetSql.h"
 #include "database/ContactUids.h"
 #include "database/SyncTables.h"
+#include "database/TrashTables.h"
 #include "database/ServerSchema.h"
+#include "database/TelephonyTables.h"
 
 #include <libpq-fe.h>
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
+#include <QFile>
+#include <QStandardPaths>
+#include <QProcess>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QThread>
@@ -98,7 +103,10 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
                                 QStringLiteral("The %1 is not a Telvarin database (it has no %2 table). "
                                                "Create it with telvarin-createdb --server.")
                                     .arg(effectiveAddress(), QLatin1String(table)));
-        ensureContactUids();
+        ensureTables(ContactUids::Table, {ContactUids::ServerStatement()});
+        ensureTables(TelephonyTables::UnknownCallsTable, TelephonyTables::ServerStatements());
+        ensureTables(SyncTables::State, SyncTables::ServerStatements());
+        ensureTrash();
         ensureReportOrder();
     } catch (...) {
         close();
@@ -113,16 +121,41 @@ PostgresBackend::~PostgresBackend()
 }
 
 
-// A database made before contacts had UIDs gets their table, once, in a transaction of its own. A
-// user without the right to create it works on without: exports then carry no UID.
-void PostgresBackend::ensureContactUids()
+// A database made before contacts had UIDs, or before the softphone link's or the sync's tables, gets
+// them, once, each in a transaction of its own. A user without the right to create them works on
+// without: exports then carry no UID, callers are not recognised, and sync cannot run.
+void PostgresBackend::ensureTables(const QString& table, const QStringList& statements)
 {
-    if (realTable(ContactUids::Table) && realTable(SyncTables::Items) && realTable(SyncTables::State))
+    if (realTable(table))
         return;
     try {
         execute(QStringLiteral("BEGIN"));
-        execute(ContactUids::ServerStatement());
-        for (const QString& statement : SyncTables::ServerStatements())
+        for (const QString& statement : statements)
+            execute(statement);
+        execute(QStringLiteral("COMMIT"));
+    } catch (const DataError&) {
+        try {
+            execute(QStringLiteral("ROLLBACK"));
+        } catch (const DataError&) {
+        }
+    }
+    readCatalog();
+}
+
+// And one made before deleted contacts were kept gets the trash, the same way; without the right to
+// make it, deletes stay final as they were.
+void PostgresBackend::ensureTrash()
+{
+    {
+        ResultHolder present(run(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = 'ContactsToTrash' AND NOT "
+                                                "tgisinternal"),
+                                 {}));
+        if (PQntuples(present.get()) > 0)
+            return;
+    }
+    try {
+        execute(QStringLiteral("BEGIN"));
+        for (const QString& statement : TrashTables::ServerStatements())
             execute(statement);
         execute(QStringLiteral("COMMIT"));
     } catch (const DataError&) {
@@ -426,4 +459,76 @@ std::vector<Backend::Reference> PostgresBackend::referencesTo(const QString& tab
         references.push_back({m_relations.value(unsigned(rows->integer(0))).name, QString::fromUtf8(rows->bytes(1)),
                               QString::fromUtf8(rows->bytes(2))});
     return references;
+}
+
+QString PostgresBackend::runClient(const QString& program, const QStringList& arguments) const
+{
+    QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(program, {QStringLiteral("/usr/lib/postgresql/15/bin")});
+    if (path.isEmpty())
+        throw DataError(DataErrors::Store,
+                        QStringLiteral("%1 is not installed, so Telvarin cannot copy the server's database. Install "
+                                       "PostgreSQL's client programs (the package postgresql-client), or ask the "
+                                       "server's administrator for a backup.")
+                            .arg(program));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!sessionPassword().isEmpty())
+        environment.insert(QStringLiteral("PGPASSWORD"), sessionPassword());
+    process.setProcessEnvironment(environment);
+    process.start(path, arguments + QStringList{QStringLiteral("--dbname=") + m_uri});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        const QString output = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        return output.isEmpty() ? process.errorString() : output;
+    }
+    return QString();
+}
+
+void PostgresBackend::backupTo(const QString& target)
+{
+    QFile::remove(target);
+    const QString failed =
+        runClient(QStringLiteral("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--file=") + target});
+    if (!failed.isEmpty()) {
+        QFile::remove(target);
+        throw DataError(DataErrors::Store, QStringLiteral("The backup '%1' could not be made: %2").arg(target, failed));
+    }
+    const QString check = checkBackup(target);
+    if (!check.isEmpty()) {
+        QFile::remove(target);
+        throw DataError(DataErrors::Store, QStringLiteral("The backup '%1' could not be made: %2").arg(target, check));
+    }
+}
+
+QString PostgresBackend::checkBackup(const QString& file)
+{
+    if (!QFile::exists(file))
+        return QStringLiteral("there is no such file");
+    QString path = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+    if (path.isEmpty())
+        return QStringLiteral("pg_restore is not installed (the package postgresql-client)");
+    QProcess process;
+    process.start(path, {QStringLiteral("--list"), file});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (!process.readAllStandardOutput().contains("TABLE public Contacts"))
+        return QStringLiteral("it holds no Contacts table");
+    return QString();
+}
+
+void PostgresBackend::restoreFrom(const QString& file)
+{
+    const QString check = checkBackup(file);
+    if (!check.isEmpty())
+        throw DataError(DataErrors::NotADatabase,
+                        QStringLiteral("'%1' cannot be restored: %2. Nothing was changed.").arg(file, check));
+    const QString failed =
+        runClient(QStringLiteral("pg_restore"), {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+                                                 QStringLiteral("--no-owner"), QStringLiteral("--single-transaction"),
+                                                 QStringLiteral("--exit-on-error"), file});
+    if (!failed.isEmpty())
+        throw DataError(DataErrors::Store,
+                        QStringLiteral("'%1' could not be restored (nothing was changed): %2").arg(file, failed));
+    readCatalog();
 }

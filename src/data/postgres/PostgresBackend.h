@@ -126,7 +126,17 @@ private:
     DataError lostError(const QString& detail) const;
 
     void setUpSession();
-    void ensureContactUids();
+    // pg_dump's custom format, restored with pg_restore, where the client programs are installed.
+    void backupTo(const QString& target) override;
+    QString backupSuffix() const override { return QStringLiteral(".dump"); }
+    QString checkBackup(const QString& file) override;
+    void restoreFrom(const QString& file) override;
+
+private:
+    // Runs one of PostgreSQL's client programs on this database; its error output when it failed.
+    QString runClient(const QString& program, const QStringList& arguments) const;
+    void ensureTables(const QString& table, const QStringList& statements);
+    void ensureTrash();
     void ensureReportOrder();
     void readCatalog();
     void listenForChanges();

@@ -2,11 +2,14 @@
 
 #include "NameOrderedRows.h"
 #include "NativeStatement.h"
+#include "SqliteBackup.h"
 #include "SqliteCursor.h"
 #include "UnicodeFunctions.h"
 #include "data/JetSql.h"
 #include "database/ContactUids.h"
 #include "database/SyncTables.h"
+#include "database/TelephonyTables.h"
+#include "database/TrashTables.h"
 
 #include <sqlite3.h>
 #include <QFile>
@@ -140,32 +143,7 @@ void SqliteBackend::openFile()
             DataErrors::ReadOnly,
             QStringLiteral("The database '%1' can only be read; Telvarin needs to write to it.").arg(m_path));
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // A database made before contacts had UIDs gets their table, once, in a transaction of its own.
-    bool hasUids = false;
-    {
-        NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                                    "name = 'ContactUIDs'"));
-        hasUids = check.next() && sqlite3_column_int(check.get(), 0) > 0;
-    }
-    bool hasSyncTables = false;
-    {
-        NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                                    "name IN ('SyncItems', 'SyncState')"));
-        hasSyncTables = check.next() && sqlite3_column_int(check.get(), 0) == 2;
-    }
-    if (!hasUids || !hasSyncTables) {
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            execute(ContactUids::FileStatement());
-            for (const QString& statement : SyncTables::FileStatements())
-                execute(statement);
-            execute(QStringLiteral("COMMIT"));
-        } catch (...) {
-            if (!sqlite3_get_autocommit(db))
-                execute(QStringLiteral("ROLLBACK"));
-            throw;
-        }
-    }
+    addMissingTables();
     // Last of all: switching a rollback-journal file to WAL writes its header, and a file that failed
     // a check above must stay byte for byte as it came. A file system without shared memory keeps the
     // rollback journal: just as safe, only slower.
@@ -385,4 +363,49 @@ DataError SqliteBackend::storeError(int code, const QString& storeMessage, const
                 DataErrors::Constraint,
                 QStringLiteral("The change was refused by a rule of the database (%1).").arg(storeMessage));
     }
+}
+
+void SqliteBackend::addMissingTables()
+{
+    // A database made before contacts had UIDs, before the softphone link's or the sync's tables, or
+    // before deleted contacts were kept, gets them, once, each in a transaction of its own.
+    const auto ensure = [&](const char* type, const char* name, const QStringList& statements) {
+        {
+            NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ?"),
+                                  {QString::fromLatin1(type), QString::fromLatin1(name)});
+            if (check.next() && sqlite3_column_int(check.get(), 0) > 0)
+                return;
+        }
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            for (const QString& statement : statements)
+                execute(statement);
+            execute(QStringLiteral("COMMIT"));
+        } catch (...) {
+            if (!sqlite3_get_autocommit(handle()))
+                execute(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    };
+    ensure("table", "ContactUIDs", {ContactUids::FileStatement()});
+    ensure("table", "UnknownCalls", TelephonyTables::FileStatements());
+    ensure("table", "SyncState", SyncTables::FileStatements());
+    ensure("trigger", "ContactsToTrash", TrashTables::FileStatements());
+}
+
+void SqliteBackend::backupTo(const QString& target)
+{
+    SqliteBackup::CopyTo(handle(), target);
+}
+
+QString SqliteBackend::checkBackup(const QString& file)
+{
+    return SqliteBackup::CheckFile(file);
+}
+
+void SqliteBackend::restoreFrom(const QString& file)
+{
+    SqliteBackup::CopyInto(file, handle());
+    // A copy made before the trash existed gets it back at once.
+    addMissingTables();
 }

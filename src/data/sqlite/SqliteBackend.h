@@ -32,6 +32,10 @@ public:
     std::vector<Reference> referencesTo(const QString& table) override;
     std::optional<ShapeCursors> shapeCursors(const QString& parentSql, const QString& childSql) override;
 
+    void backupTo(const QString& target) override;
+    QString checkBackup(const QString& file) override;
+    void restoreFrom(const QString& file) override;
+
     sqlite3* handle() const;
     qint64 lastInsertRowid() const;
     // A failure of the store as a DataError a user can act on; `sql` and `binds` are the failed
@@ -46,6 +50,8 @@ protected:
 
 private:
     void openFile();
+    // Adds what an older database lacks (UIDs, the trash), each once, in a transaction.
+    void addMissingTables();
 
     QSqlDatabase m_db;
     QString m_name;
