@@ -62,8 +62,8 @@ void Form1::mnuImport_Click()
     ErrorTrap trap(m_services, this, QStringLiteral("in Telvarin11/7/2013.Form1.mnuImport_Click "));
     if (!trap(100, [&] { storeEditedContact(); }))
         return;
-    const QString path = m_services.chooseFile(
-        this, {FileRequest::Open, QStringLiteral("Import Contacts"), ImportJob::fileFilters(), QString()});
+    const QString path =
+        m_services.chooseFile(this, {FileRequest::Open, tr("Import Contacts"), ImportJob::fileFilters(), QString()});
     if (path.isEmpty())
         return;
 
@@ -79,12 +79,11 @@ void Form1::mnuImport_Click()
             job = prepareDatabaseImport(path);
             break;
         case ImportJob::Unknown:
-            m_services.message(
-                this, MessageRequest::Refusal(
-                          QStringLiteral("Telvarin cannot import %1.\r\n\r\nIt imports vCard files (.vcf), CSV or "
-                                         "tab-separated files (.csv, .tsv, .txt) and tables of Access databases "
-                                         "(.mdb, .accdb).")
-                              .arg(displayName(path))));
+            m_services.message(this, MessageRequest::Refusal(
+                                         tr("Telvarin cannot import %1.\r\n\r\nIt imports vCard files (.vcf), CSV or "
+                                            "tab-separated files (.csv, .tsv, .txt) and tables of Access databases "
+                                            "(.mdb, .accdb).")
+                                             .arg(displayName(path))));
             return;
     }
     if (job)
@@ -107,14 +106,12 @@ std::unique_ptr<ImportJob> Form1::prepareDatabaseImport(const QString& path)
         for (const QString& name : reader.tableNames())
             tables.append({name, reader.rowCount(name)});
     } catch (const DataError& error) {
-        m_services.message(
-            this, MessageRequest::Refusal(
-                      QStringLiteral("%1 cannot be imported:\r\n%2").arg(displayName(path), error.description())));
+        m_services.message(this, MessageRequest::Refusal(
+                                     tr("%1 cannot be imported:\r\n%2").arg(displayName(path), error.description())));
         return {};
     }
     if (tables.isEmpty()) {
-        m_services.message(
-            this, MessageRequest::Refusal(QStringLiteral("%1 has no tables to import.").arg(displayName(path))));
+        m_services.message(this, MessageRequest::Refusal(tr("%1 has no tables to import.").arg(displayName(path))));
         return {};
     }
     JetTableDialog dialog(QFileInfo(path).fileName(), tables, this);
@@ -148,9 +145,8 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const 
         }
         source->rewind();
     } catch (const FormatError& error) {
-        m_services.message(this,
-                           MessageRequest::Refusal(
-                               QStringLiteral("%1 cannot be imported:\r\n%2").arg(displayName(path), error.text())));
+        m_services.message(
+            this, MessageRequest::Refusal(tr("%1 cannot be imported:\r\n%2").arg(displayName(path), error.text())));
         return {};
     }
 
@@ -164,14 +160,13 @@ std::unique_ptr<ImportJob> Form1::prepareTableImport(const QString& path, const 
         for (int slot = 0; slot < FieldCaptions::Count && caption.isEmpty(); ++slot)
             if (ContactFields::captionField(slot) == field)
                 caption = plainCaption(captions.at(slot));
-        fields.append(
-            {field, caption.isEmpty() || caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field)});
+        fields.append({field, caption.isEmpty() || caption == field ? field : tr("%1 (%2)").arg(caption, field)});
     }
-    fields.append({ContactFields::PhoneByType, QStringLiteral("A phone, by the type its row gives")});
+    fields.append({ContactFields::PhoneByType, tr("A phone, by the type its row gives")});
     const FieldMapping guessed = FieldMapping::guess(headers, captions);
 
-    const QString shownName = table.isEmpty() ? QFileInfo(path).fileName()
-                                              : QStringLiteral("%1, table %2").arg(QFileInfo(path).fileName(), table);
+    const QString shownName =
+        table.isEmpty() ? QFileInfo(path).fileName() : tr("%1, table %2").arg(QFileInfo(path).fileName(), table);
     ColumnMappingDialog dialog(shownName, headers, preview, fields, guessed.fields(), this);
     Handbook::BindHelpKey(&dialog, m_services, QStringLiteral("import"));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -196,37 +191,35 @@ bool Form1::runImportPass(ImportJob& job, const QString& fileName, ImportSummary
     for (;;) {
         JobProgress progress;
         try {
-            runWithProgress(QStringLiteral("Importing %1…").arg(fileName), progress,
-                            [&] { summary = job.run(progress); });
+            runWithProgress(tr("Importing %1…").arg(fileName), progress, [&] { summary = job.run(progress); });
             break;
         } catch (const FormatError& error) {
             // A fault of the whole file leaves nothing to import; a broken card or row leaves the others.
             if (error.wholeFile() || job.goodRecordsOnly()) {
-                m_services.message(this, MessageRequest::Refusal(
-                                             QStringLiteral("%1 cannot be imported:\r\n%2\r\n\r\nNothing of it has "
-                                                            "been stored.")
-                                                 .arg(fileName, error.text())));
+                m_services.message(this,
+                                   MessageRequest::Refusal(tr("%1 cannot be imported:\r\n%2\r\n\r\nNothing of it has "
+                                                              "been stored.")
+                                                               .arg(fileName, error.text())));
                 return false;
             }
             const QMessageBox::StandardButton answer = m_services.message(
-                this, MessageRequest::Question(
-                          QStringLiteral("%1 is not what its type says:\r\n%2\r\n\r\nNothing of it has been stored. "
-                                         "Import the contacts that can be read, leaving out the faulty ones?")
-                              .arg(fileName, error.text())));
+                this,
+                MessageRequest::Question(tr("%1 is not what its type says:\r\n%2\r\n\r\nNothing of it has been stored. "
+                                            "Import the contacts that can be read, leaving out the faulty ones?")
+                                             .arg(fileName, error.text())));
             if (answer != QMessageBox::Yes)
                 return false;
             job.setGoodRecordsOnly(true);
         } catch (const DataError& error) {
-            m_services.message(this, MessageRequest::Refusal(QStringLiteral("The import of %1 failed:\r\n%2\r\n\r\n"
-                                                                            "Nothing of it has been stored.")
+            m_services.message(this, MessageRequest::Refusal(tr("The import of %1 failed:\r\n%2\r\n\r\n"
+                                                                "Nothing of it has been stored.")
                                                                  .arg(fileName, error.description())));
             return false;
         }
     }
     if (summary.cancelled) {
-        m_services.message(
-            this, MessageRequest::Information(
-                      QStringLiteral("The import was cancelled. Nothing of %1 has been stored.").arg(fileName)));
+        m_services.message(this, MessageRequest::Information(
+                                     tr("The import was cancelled. Nothing of %1 has been stored.").arg(fileName)));
         return false;
     }
     return true;
@@ -246,13 +239,12 @@ void Form1::runImport(ImportJob& job, const QString& fileName)
             return;
         if (trial.skippedDuplicates > 0) {
             MessageRequest question = MessageRequest::Question(
-                QString::number(trial.skippedDuplicates) + QStringLiteral(" of the ") +
-                QString::number(trial.skippedDuplicates + trial.imported) + QStringLiteral(" contact(s) of ") +
-                fileName +
-                QStringLiteral(" are already in Telvarin (the same first and last name and the same e-mail address "
-                               "or a phone number, or every field the same); they are skipped.\r\n\r\nImport "
-                               "duplicates too?"));
-            question.title = QStringLiteral("Import");
+                tr("%1 of the %n contact(s) of %2 are already in Telvarin (the same first and last name and the "
+                   "same e-mail address or a phone number, or every field the same); they are skipped.\r\n\r\n"
+                   "Import duplicates too?",
+                   nullptr, trial.skippedDuplicates + trial.imported)
+                    .arg(QString::number(trial.skippedDuplicates), fileName));
+            question.title = tr("Import");
             job.setImportDuplicates(m_services.message(this, question) == QMessageBox::Yes);
         }
     }
@@ -263,24 +255,23 @@ void Form1::runImport(ImportJob& job, const QString& fileName)
     showImportedContacts();
 
     // One pass over the placeholders: a "%1" in the file's name is text, not a place for a figure.
-    QString text = QStringLiteral(
-                       "Imported from %1: %2 contact(s).\r\nSkipped as already in Telvarin: %3.\r\n"
-                       "Warnings: %4.")
-                       .arg(fileName, QString::number(summary.imported), QString::number(summary.skippedDuplicates),
-                            QString::number(summary.warnings.size()));
+    QString text =
+        tr("Imported from %1: %n contact(s).\r\nSkipped as already in Telvarin: %2.\r\nWarnings: %3.", nullptr,
+           summary.imported)
+            .arg(fileName, QString::number(summary.skippedDuplicates), QString::number(summary.warnings.size()));
     QStringList details;
     // A few notes fit the box; a file with many categories lists its new types under the details.
     if (summary.notes.size() <= MaxNotesShown) {
         for (const QString& note : summary.notes)
             text += QStringLiteral("\r\n") + note;
     } else {
-        text += QStringLiteral("\r\nNotes: %1 (see the details).").arg(summary.notes.size());
+        text += QStringLiteral("\r\n") + tr("Notes: %1 (see the details).").arg(summary.notes.size());
         details = summary.notes;
     }
     for (const ImportWarning& warning : summary.warnings)
         details.append(warning.describe());
     MessageRequest request = MessageRequest::Information(text);
-    request.title = QStringLiteral("Import");
+    request.title = tr("Import");
     request.details = details.join(QLatin1Char('\n'));
     m_services.message(this, request);
 }
@@ -327,55 +318,54 @@ void Form1::mnuExport_Click()
     const bool vCard = dialog.format() == ExportDialog::VCard;
     if (dialog.allContacts())
         contactId.reset();
-    QString baseName = QStringLiteral("Contacts");
+    QString baseName = tr("Contacts");
     if (contactId) {
         // A name as a file name: without the characters file systems refuse.
         baseName = currentName.trimmed();
         baseName.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
         if (baseName.isEmpty())
-            baseName = QStringLiteral("Contact");
+            baseName = tr("Contact");
     }
-    const QString path = m_services.chooseFile(
-        this, {FileRequest::Save,
-               QStringLiteral("Export Contacts"),
-               {vCard ? QStringLiteral("vCard files (*.vcf)") : QStringLiteral("CSV files (*.csv)")},
-               baseName + (vCard ? QStringLiteral(".vcf") : QStringLiteral(".csv"))});
+    const QString path =
+        m_services.chooseFile(this, {FileRequest::Save,
+                                     tr("Export Contacts"),
+                                     {vCard ? tr("vCard files (*.vcf)") : tr("CSV files (*.csv)")},
+                                     baseName + (vCard ? QStringLiteral(".vcf") : QStringLiteral(".csv"))});
     if (path.isEmpty())
         return;
 
     JobProgress progress;
     std::optional<int> written;
     try {
-        runWithProgress(QStringLiteral("Exporting to %1…").arg(QFileInfo(path).fileName()), progress, [&] {
+        runWithProgress(tr("Exporting to %1…").arg(QFileInfo(path).fileName()), progress, [&] {
             ConnectionPtr connection = Access1::OpenConnection();
             ContactExporter exporter(*connection);
             written = exporter.exportTo(path, vCard ? ContactExporter::Format::VCard : ContactExporter::Format::Csv,
                                         contactId, progress.callback());
         });
     } catch (const FormatError& error) {
-        m_services.message(this, MessageRequest::Refusal(QStringLiteral("The contacts could not be written to %1:"
-                                                                        "\r\n%2\r\n\r\nNo file has been changed.")
+        m_services.message(this, MessageRequest::Refusal(tr("The contacts could not be written to %1:"
+                                                            "\r\n%2\r\n\r\nNo file has been changed.")
                                                              .arg(displayName(path), error.text())));
         return;
     } catch (const DataError& error) {
-        m_services.message(this, MessageRequest::Refusal(QStringLiteral("The contacts could not be read for %1:"
-                                                                        "\r\n%2\r\n\r\nNo file has been changed.")
+        m_services.message(this, MessageRequest::Refusal(tr("The contacts could not be read for %1:"
+                                                            "\r\n%2\r\n\r\nNo file has been changed.")
                                                              .arg(displayName(path), error.description())));
         return;
     }
     if (!written) {
-        m_services.message(
-            this, MessageRequest::Information(QStringLiteral("The export was cancelled. No file has been changed.")));
+        m_services.message(this,
+                           MessageRequest::Information(tr("The export was cancelled. No file has been changed.")));
         return;
     }
-    m_services.message(this,
-                       MessageRequest::Information(
-                           QStringLiteral("%1 contact(s) exported to\r\n%2").arg(*written).arg(displayName(path))));
+    m_services.message(this, MessageRequest::Information(
+                                 tr("%n contact(s) exported to\r\n%1", nullptr, *written).arg(displayName(path))));
 }
 
 void Form1::runWithProgress(const QString& text, JobProgress& progress, const std::function<void()>& work)
 {
-    QProgressDialog dialog(text, QStringLiteral("Cancel"), 0, 1000, this);
+    QProgressDialog dialog(text, tr("Cancel"), 0, 1000, this);
     dialog.setObjectName(QStringLiteral("ProgressDialog"));
     dialog.setWindowTitle(QStringLiteral("Telvarin"));
     dialog.setAccessibleName(text);
@@ -388,7 +378,7 @@ void Form1::runWithProgress(const QString& text, JobProgress& progress, const st
     dialog.setValue(0);
     connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
         progress.cancelled = true;
-        dialog.setLabelText(QStringLiteral("Cancelling…"));
+        dialog.setLabelText(tr("Cancelling…"));
     });
     if (progressShown)
         progressShown(dialog);

@@ -113,7 +113,7 @@ QFont ReportDocument::fontFor(const ReportElement& element)
 void ReportDocument::bind()
 {
     if (!m_definition.dataMember.isEmpty() && m_definition.dataMember != m_rows.parentName)
-        throw ReportError(QStringLiteral("The report %1 needs the rows of the command %2, not %3.")
+        throw ReportError(tr("The report %1 needs the rows of the command %2, not %3.")
                               .arg(m_definition.name, m_definition.dataMember, m_rows.parentName));
 
     m_columns.assign(m_definition.sections.size(), {});
@@ -134,15 +134,15 @@ void ReportDocument::bind()
                     source = m_rows.child;
                     command = m_rows.childName;
                 } else {
-                    throw ReportError(QStringLiteral("The field %1 of the report %2 stands in the section %3, "
-                                                     "which prints no row.")
+                    throw ReportError(tr("The field %1 of the report %2 stands in the section %3, "
+                                         "which prints no row.")
                                           .arg(element.name, m_definition.name, section.name));
                 }
                 column = source ? source->fieldIndex(element.dataField) : -1;
                 if (column < 0)
                     throw DataError(DataErrors::UnknownField,
-                                    QStringLiteral("The report %1 cannot be built: its field %2 shows the column "
-                                                   "\"%3\", which the command %4 does not return.")
+                                    tr("The report %1 cannot be built: its field %2 shows the column "
+                                       "\"%3\", which the command %4 does not return.")
                                         .arg(m_definition.name, element.name, element.dataField, command));
                 m_growing[s].push_back(static_cast<int>(e));
                 // Every field of every row is measured: its font is made once.
@@ -225,10 +225,10 @@ void ReportDocument::beginLayout(const QPageSize& paper)
     const int printable = m_pageSize.width() - m_definition.leftMargin - m_definition.rightMargin;
     if (m_definition.width > printable)
         throw ReportError(
-            QStringLiteral("The report \"%1\" is %2 twips wide, but the %3 paper (%4) leaves only "
-                           "%5 twips between its margins. Choose wider paper.")
+            tr("The report \"%1\" is %2 twips wide, but the %3 paper (%4) leaves only "
+               "%5 twips between its margins. Choose wider paper.")
                 .arg(m_definition.caption, QString::number(m_definition.width),
-                     QLatin1String(m_definition.orientation == QPageLayout::Landscape ? "landscape" : "portrait"),
+                     m_definition.orientation == QPageLayout::Landscape ? tr("landscape") : tr("portrait"),
                      paper.name(), QString::number(printable)));
 
     LayoutState& st = m_state;
@@ -250,7 +250,7 @@ void ReportDocument::beginLayout(const QPageSize& paper)
     startPage(true);
     if (st.bodyTop >= st.limit) {
         m_pages.clear();
-        throw ReportError(QStringLiteral("The %1 paper is too short for the headers and footers of the report \"%2\".")
+        throw ReportError(tr("The %1 paper is too short for the headers and footers of the report \"%2\".")
                               .arg(paper.name(), m_definition.caption));
     }
 }
@@ -450,8 +450,8 @@ QString ReportDocument::labelText(const QString& caption, int page) const
                 text += QString::number(page + 1);
             } else if (code == QLatin1Char('P')) {
                 // A page shown while later ones are still being laid out.
-                text += m_complete ? QString::number(pageCount())
-                                   : QStringLiteral("at least %1").arg(std::max(pageCount(), page + 1));
+                text +=
+                    m_complete ? QString::number(pageCount()) : tr("at least %1").arg(std::max(pageCount(), page + 1));
             } else {
                 text += caption[i];
                 continue;
@@ -506,7 +506,7 @@ bool ReportDocument::render(QPagedPaintDevice& device, int first, int last, cons
         last = pageCount();
     QPainter painter;
     if (!painter.begin(&device))
-        throw ReportError(QStringLiteral("The report \"%1\" cannot be sent to its output.").arg(m_definition.caption));
+        throw ReportError(tr("The report \"%1\" cannot be sent to its output.").arg(m_definition.caption));
     const qreal scale = device.logicalDpiX() / 1440.0;
     for (int page = first; page <= last; ++page) {
         if (page > first)
@@ -527,12 +527,12 @@ bool ReportDocument::render(QPagedPaintDevice& device, int first, int last, cons
 bool ReportDocument::exportPdf(const QString& path, const ReportProgress& progress)
 {
     if (!isLaidOut() && !m_complete)
-        throw ReportError(QStringLiteral("The report \"%1\" has not been laid out.").arg(m_definition.caption));
+        throw ReportError(tr("The report \"%1\" has not been laid out.").arg(m_definition.caption));
     if (!finishLayout(progress))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
+        throw ReportError(tr("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
     bool complete = false;
     {
         QPdfWriter writer(&file);
@@ -547,7 +547,7 @@ bool ReportDocument::exportPdf(const QString& path, const ReportProgress& progre
         return false;
     }
     if (!file.commit())
-        throw ReportError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
+        throw ReportError(tr("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
     return true;
 }
 
