@@ -4,7 +4,7 @@
 #include "support/BenchRun.h"
 
 #include "controls/ListView.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "main_window/Form1.h"
 
 #include <sqlite3.h>

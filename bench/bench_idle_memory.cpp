@@ -4,7 +4,7 @@
 // shown window in the same process) is printed too, and the ratio without it.
 #include "support/BenchRun.h"
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "main_window/Form1.h"
 
 #include <sqlite3.h>

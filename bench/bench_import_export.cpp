@@ -1,17 +1,21 @@
-// Importing generated vCards into an empty database against the same rows as plain prepared
-// INSERTs through the SQLite C API in one transaction (same run, same schema and settings), and
-// exporting every contact to vCard. Sizes from the command line (default 10,000 and 100,000).
+// Importing a file of varied vCards, shaped as other programs write them (2.1 with quoted-printable
+// and charsets, 3.0 with groups and escapes, 4.0 with URIs and parameters; a fifth with a photo;
+// folded lines; CRLF and LF), through the import job the import window runs, into an empty
+// database; against the rows it stored as plain prepared INSERTs through the SQLite C API in one
+// transaction (same run, same schema and settings). Then exporting every contact to vCard and CSV,
+// and importing that CSV. Sizes from the command line (default 10,000 and 100,000).
 
-#include "data/Access1.h"
 #include "data/Connection.h"
-#include "data/Schema.h"
+#include "database/Access1.h"
+#include "database/Schema.h"
 #include "formats/ContactExporter.h"
 #include "formats/ContactFields.h"
 #include "formats/ContactImporter.h"
-#include "formats/CsvSource.h"
 #include "formats/FieldMapping.h"
-#include "formats/VCardLineReader.h"
-#include "formats/VCardReader.h"
+#include "formats/ImportJob.h"
+#include "formats/csv/CsvSource.h"
+#include "formats/vcard/VCardLineReader.h"
+#include "formats/vcard/VCardReader.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>
@@ -19,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <cstdio>
 #include <ctime>
 
@@ -65,6 +70,171 @@ ContactRecord generated(int n)
         record.values.insert(ContactFields::Birthdate, QDate(1950 + n % 50, 1 + n % 12, 1 + n % 28));
     record.contactType = kTypes[n % kTypes.size()];
     return record;
+}
+
+// A photo as phones attach them: a few kilobytes of base64.
+QByteArray photoBase64(int n)
+{
+    QByteArray bytes(2400, Qt::Uninitialized);
+    quint32 seed = quint32(n) * 2654435761u + 1;
+    for (char& byte : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        byte = char(seed >> 24);
+    }
+    return bytes.toBase64();
+}
+
+// Folds a content line at 75 octets as writers do (a space opens each continuation).
+void appendFolded(QByteArray& out, const QByteArray& line, const char* eol, int indent = 1)
+{
+    qsizetype at = 0;
+    qsizetype width = 75;
+    while (line.size() - at > width) {
+        out.append(line.constData() + at, width);
+        out.append(eol);
+        out.append(QByteArray(indent, ' '));
+        at += width;
+        width = 75 - indent;
+    }
+    out.append(line.constData() + at, line.size() - at);
+    out.append(eol);
+}
+
+// Quoted-printable as vCard 2.1 writers use it: soft line breaks at 76, line ends as =0D=0A.
+QByteArray quotedPrintable(const QString& text)
+{
+    QByteArray out;
+    int column = 0;
+    for (const char c : text.toUtf8()) {
+        const auto byte = uchar(c);
+        QByteArray piece;
+        if (byte == '\n')
+            piece = "=0D=0A";
+        else if (byte < 32 || byte >= 127 || byte == '=' || byte == ';')
+            piece = '=' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+        else
+            piece = QByteArray(1, c);
+        if (column + piece.size() > 73) {
+            out.append("=\r\n");
+            column = 0;
+        }
+        out.append(piece);
+        column += int(piece.size());
+    }
+    return out;
+}
+
+QString escaped(QString text)
+{
+    return text.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u',', QStringLiteral("\\,"))
+        .replace(u';', QStringLiteral("\\;"))
+        .replace(u'\n', QStringLiteral("\\n"));
+}
+
+// The n-th card in one of the three versions, with the fields of generated(n).
+void appendVariedCard(QByteArray& out, int n)
+{
+    const ContactRecord record = generated(n);
+    const auto value = [&](const char* column) { return record.values.value(QLatin1String(column)).toString(); };
+    const QDate birthday = record.values.value(ContactFields::Birthdate).toDate();
+    const bool photo = n % 5 == 0;
+    QByteArray card;
+    if (n % 3 == 0) {  // 2.1, as older phones and mail programs write it
+        const char* eol = "\r\n";
+        card += "BEGIN:VCARD\r\nVERSION:2.1\r\n";
+        const QString name = value("LastName") + u';' + value("FirstName") + QStringLiteral(";;;");
+        card += "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + quotedPrintable(name) + eol;
+        card += "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" +
+                quotedPrintable(value("FirstName") + u' ' + value("LastName")) + eol;
+        card += "ORG;CHARSET=UTF-8:" + value("CompanyName").toUtf8() + eol;
+        if (!value("Title").isEmpty())
+            card += "TITLE:" + value("Title").toUtf8() + eol;
+        card += "TEL;WORK;VOICE:" + value("WorkPhone").toUtf8() + eol;
+        if (!value("HomePhone").isEmpty())
+            card += "TEL;HOME;VOICE:" + value("HomePhone").toUtf8() + eol;
+        card += "TEL;CELL:" + value("MobilePhone").toUtf8() + eol;
+        if (!value("FaxNumber").isEmpty())
+            card += "TEL;WORK;FAX:" + value("FaxNumber").toUtf8() + eol;
+        const QString address =
+            QStringLiteral(";;%1;%2;%3;%4;%5")
+                .arg(value("Address"), value("City"), value("StateOrProvince"), value("PostalCode"), value("Country"));
+        card += "ADR;WORK;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + quotedPrintable(address) + eol;
+        card += "EMAIL;PREF;INTERNET:" + value("EmailName").toUtf8() + eol;
+        if (!value("Notes").isEmpty())
+            card += "NOTE;ENCODING=QUOTED-PRINTABLE:" + quotedPrintable(value("Notes")) + eol;
+        if (birthday.isValid())
+            card += "BDAY:" + birthday.toString(QStringLiteral("yyyyMMdd")).toUtf8() + eol;
+        card += "X-IRMC-LUID:" + QByteArray::number(n) + eol;
+        if (photo) {
+            appendFolded(card, "PHOTO;ENCODING=BASE64;TYPE=JPEG:" + photoBase64(n), eol, 2);
+            card += eol;  // 2.1 ends base64 with an empty line
+        }
+        card += "END:VCARD\r\n";
+    } else if (n % 3 == 1) {  // 3.0, as address books on phones and in the cloud write it
+        const char* eol = n % 2 ? "\r\n" : "\n";
+        card += QByteArray("BEGIN:VCARD") + eol + "VERSION:3.0" + eol + "PRODID:-//Another Maker//Phone 17.0//EN" + eol;
+        appendFolded(card, ("N:" + escaped(value("LastName")) + u';' + escaped(value("FirstName")) + ";;;").toUtf8(),
+                     eol);
+        appendFolded(card, ("FN:" + escaped(value("FirstName") + u' ' + value("LastName"))).toUtf8(), eol);
+        appendFolded(card, ("ORG:" + escaped(value("CompanyName")) + ";Sales").toUtf8(), eol);
+        if (!value("Title").isEmpty())
+            card += "TITLE:" + escaped(value("Title")).toUtf8() + eol;
+        card += "item1.EMAIL;type=INTERNET;type=pref:" + value("EmailName").toUtf8() + eol;
+        card += QByteArray("item1.X-ABLabel:_$!<Other>!$_") + eol;
+        card += "TEL;type=CELL;type=VOICE;type=pref:" + value("MobilePhone").toUtf8() + eol;
+        card += "TEL;type=WORK;type=VOICE:" + value("WorkPhone").toUtf8() + eol;
+        if (!value("HomePhone").isEmpty())
+            card += "TEL;type=HOME;type=VOICE:" + value("HomePhone").toUtf8() + eol;
+        if (!value("FaxNumber").isEmpty())
+            card += "TEL;type=WORK;type=FAX:" + value("FaxNumber").toUtf8() + eol;
+        appendFolded(
+            card,
+            ("item2.ADR;type=WORK;type=pref:;;" + escaped(value("Address")) + u';' + escaped(value("City")) + u';' +
+             escaped(value("StateOrProvince")) + u';' + value("PostalCode") + u';' + escaped(value("Country")))
+                .toUtf8(),
+            eol);
+        card += QByteArray("item2.X-ABADR:de") + eol;
+        if (!value("Notes").isEmpty())
+            appendFolded(card, ("NOTE:" + escaped(value("Notes"))).toUtf8(), eol);
+        if (birthday.isValid())
+            card += "BDAY;value=date:" + birthday.toString(Qt::ISODate).toUtf8() + eol;
+        card += "CATEGORIES:" + record.contactType.toUtf8() + ",myContacts" + eol;
+        if (photo)
+            appendFolded(card, "PHOTO;ENCODING=b;TYPE=JPEG:" + photoBase64(n), eol);
+        card += "REV:2024-01-01T10:00:00Z" + QByteArray(eol) + "END:VCARD" + eol;
+    } else {  // 4.0
+        const char* eol = "\r\n";
+        card += "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:individual\r\n";
+        card += "UID:urn:uuid:00000000-0000-4000-8000-" + QByteArray::number(n).rightJustified(12, '0') + eol;
+        appendFolded(card, ("FN:" + escaped(value("FirstName") + u' ' + value("LastName"))).toUtf8(), eol);
+        appendFolded(card, ("N:" + escaped(value("LastName")) + u';' + escaped(value("FirstName")) + ";;;").toUtf8(),
+                     eol);
+        appendFolded(card, ("ORG:" + escaped(value("CompanyName"))).toUtf8(), eol);
+        if (!value("Title").isEmpty())
+            card += "TITLE:" + escaped(value("Title")).toUtf8() + eol;
+        card += "TEL;VALUE=uri;TYPE=\"work,voice\";PREF=1:tel:" + value("WorkPhone").toUtf8() + eol;
+        card += "TEL;VALUE=uri;TYPE=cell:tel:" + value("MobilePhone").toUtf8() + eol;
+        if (!value("HomePhone").isEmpty())
+            card += "TEL;TYPE=home:" + value("HomePhone").toUtf8() + eol;
+        card += "EMAIL;TYPE=work:" + value("EmailName").toUtf8() + eol;
+        appendFolded(card,
+                     ("ADR;TYPE=work;LABEL=\"" + value("Address").replace(u'\n', QStringLiteral("\\n")) + "\":;;" +
+                      escaped(value("Address")) + u';' + escaped(value("City")) + u';' +
+                      escaped(value("StateOrProvince")) + u';' + value("PostalCode") + u';' + escaped(value("Country")))
+                         .toUtf8(),
+                     eol);
+        if (!value("Notes").isEmpty())
+            appendFolded(card, ("NOTE;LANGUAGE=en:" + escaped(value("Notes"))).toUtf8(), eol);
+        if (birthday.isValid())
+            card += "BDAY:" + birthday.toString(QStringLiteral("yyyyMMdd")).toUtf8() + eol;
+        card += "CATEGORIES:" + record.contactType.toUtf8() + eol;
+        card += "RELATED;TYPE=spouse;VALUE=text:Sam" + QByteArray::number(n) + eol;
+        if (photo)
+            appendFolded(card, "PHOTO:data:image/jpeg;base64," + photoBase64(n), eol);
+        card += "END:VCARD\r\n";
+    }
+    out += card;
 }
 
 QString freshDatabase(const QTemporaryDir& dir, const QString& name)
@@ -148,23 +318,22 @@ Figure rawInserts(const QString& path, const QList<ContactRecord>& records)
 void run(int count)
 {
     QTemporaryDir dir;
-    QList<ContactRecord> records;
-    records.reserve(count);
     QByteArray cards;
-    for (int n = 0; n < count; ++n) {
-        records.append(generated(n));
-        ContactExporter::appendVCard(cards, records.last());
+    for (int n = 0; n < count; ++n)
+        appendVariedCard(cards, n);
+    const QString file = dir.filePath(QStringLiteral("varied.vcf"));
+    {
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(cards);
     }
-    // Cards as other programs write them, not as Telvarin does: no PRODID of ours.
-    cards.replace("PRODID:-//Quillmere//Telvarin//EN\r\n", "");
 
-    const Figure raw = rawInserts(freshDatabase(dir, QStringLiteral("raw.mdb")), records);
-
+    // The rows the import stores, as the raw side stores them.
+    QList<ContactRecord> records;
     const Figure read = measure([&] {
         ImportWarnings warnings;
-        VCardReader(cards).readAll(warnings);
+        records = VCardReader(cards).readAll(warnings);
     });
-
     const Figure lines = measure([&] {
         VCardLineReader reader(cards);
         VCardLine line;
@@ -172,15 +341,25 @@ void run(int count)
         }
     });
 
-    ConnectionPtr connection = open(freshDatabase(dir, QStringLiteral("import.mdb")));
+    // Program and raw side take turns, each on a fresh database; the better of two rounds each.
+    Figure raw{1e300, 1e300}, import{1e300, 1e300};
     ImportSummary summary;
-    qint64 progressCalls = 0;
-    const Figure import = measure([&] {
-        summary = ContactImporter(*connection).importVCards(cards, false, [&](qint64, qint64) {
-            ++progressCalls;
-            return true;
+    ConnectionPtr connection;
+    for (int round = 0; round < 2; ++round) {
+        const Figure rawRound = rawInserts(freshDatabase(dir, QStringLiteral("raw%1.mdb").arg(round)), records);
+        raw = {std::min(raw.wallMs, rawRound.wallMs), std::min(raw.cpuMs, rawRound.cpuMs)};
+        const QString folder = dir.filePath(QStringLiteral("program%1").arg(round));
+        QDir().mkpath(folder);
+        freshDatabase(dir, QStringLiteral("program%1/Contacts.mdb").arg(round));
+        Access1::setProgramFolder(folder);
+        JobProgress progress;
+        const Figure importRound = measure([&] {
+            ImportJob job = ImportJob::vCards(file);
+            summary = job.run(progress);
         });
-    });
+        import = {std::min(import.wallMs, importRound.wallMs), std::min(import.cpuMs, importRound.cpuMs)};
+        connection = open(folder + QStringLiteral("/Contacts.mdb"));
+    }
 
     ContactExporter exporter(*connection);
     std::optional<int> written;
@@ -199,9 +378,10 @@ void run(int count)
         csvSummary = ContactImporter(*csvTarget).importTable(csv, FieldMapping::guess(csv.columnNames()));
     });
 
-    std::printf("%d contacts, %.1f MB of vCards (wall ms / processor ms)\n", count, cards.size() / 1e6);
-    std::printf("  import vCards        %9.1f / %9.1f   (%d stored, %lld progress calls)\n", import.wallMs,
-                import.cpuMs, summary.imported, progressCalls);
+    std::printf("%d contacts, %.1f MB of varied vCards (2.1, 3.0, 4.0; a fifth with photos) (wall ms / processor ms)\n",
+                count, cards.size() / 1e6);
+    std::printf("  import vCards        %9.1f / %9.1f   (%d stored, %d warnings)\n", import.wallMs, import.cpuMs,
+                summary.imported, int(summary.warnings.size()));
     std::printf("  of which reading     %9.1f / %9.1f   (the line reader alone %.1f / %.1f)\n", read.wallMs, read.cpuMs,
                 lines.wallMs, lines.cpuMs);
     std::printf("  raw prepared INSERTs %9.1f / %9.1f   ratio import/raw %.2f wall, %.2f processor\n", raw.wallMs,

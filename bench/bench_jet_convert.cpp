@@ -2,10 +2,10 @@
 // source, at 10k, 100k and 1M calls (a tenth as many contacts), against the cheapest raw way to
 // store the same rows: prepared inserts of ready values through the SQLite C API, no lookups, no
 // checks, one transaction.
-#include "support/GeneratedTables.h"
-#include "data/Schema.h"
-#include "formats/JetReader.h"
+#include "database/Schema.h"
 #include "formats/LegacyConversion.h"
+#include "formats/jet/JetReader.h"
+#include "support/GeneratedTables.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>

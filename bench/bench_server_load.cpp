@@ -6,7 +6,7 @@
 #include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/Recordset.h"
-#include "data/ServerSchema.h"
+#include "database/ServerSchema.h"
 #include "support/PrivateServer.h"
 
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 #include "app/DatabaseStartup.h"
 #include "app/LegacyStartup.h"
 #include "app/ServerLogin.h"
-#include "app/Services.h"
 #include "app/StartOptions.h"
 #include "app/TelvarinApplication.h"
-#include "data/Access1.h"
-#include "data/DatabaseLocation.h"
+#include "database/Access1.h"
+#include "database/DatabaseLocation.h"
 #include "l10n/Translations.h"
 #include "main_window/Form1.h"
+#include "ui/Services.h"
 
 #include <QFileInfo>
 #include <cstdio>

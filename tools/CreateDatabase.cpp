@@ -8,9 +8,9 @@
 // or the everyday contact types.
 #include "DatabaseFiles.h"
 #include "data/DataError.h"
-#include "data/Schema.h"
-#include "data/ServerSchema.h"
-#include "formats/JetReader.h"
+#include "database/Schema.h"
+#include "database/ServerSchema.h"
+#include "formats/jet/JetReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

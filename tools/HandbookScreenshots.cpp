@@ -2,14 +2,14 @@
 // temporary program folder, each grabbed into a PNG of the folder named on the command line.
 // scripts/handbook-screenshots.sh runs it off screen.
 
-#include "app/AppSettings.h"
-#include "app/Services.h"
 #include "contact_types/Form2.h"
 #include "controls/ListView.h"
-#include "data/Access1.h"
-#include "data/Schema.h"
+#include "database/Access1.h"
+#include "database/Schema.h"
 #include "main_window/Form1.h"
 #include "search/Form4.h"
+#include "ui/AppSettings.h"
+#include "ui/Services.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 // telvarin-jet-reader: reads a Jet or ACE file through mdbtools' library for the program, which
 // never runs the library itself: a damaged file can make the library crash, loop or eat memory,
 // and here that ends this process only. The program starts it with limits on memory and time and
-// reads what it writes to standard output (see src/formats/JetStream.h):
+// reads what it writes to standard output (see src/formats/jet/JetStream.h):
 //   telvarin-jet-reader --tables <file>          the format's name and the user tables with their row counts
 //   telvarin-jet-reader --rows <file> <table>    the table's columns, then its rows
 // An error the file itself explains (no such table, an encrypted file) is sent as a Failed frame.
 #include "data/DataError.h"
-#include "formats/JetStream.h"
-#include "formats/jet/JetFileTable.h"
-#include "formats/jet/JetHandle.h"
+#include "formats/jet/JetStream.h"
+#include "formats/jet/mdbtools/JetFileTable.h"
+#include "formats/jet/mdbtools/JetHandle.h"
 
 #include <QFile>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Serves the generated tables of bench_jet_convert as telvarin-jet-reader serves a Jet file's
 // (the same frames, through a pipe), so that the benchmark measures what reading a file in a
 // process of its own costs a conversion. The file's name gives the number of calls: 100000.mdb.
+#include "formats/jet/JetStream.h"
 #include "support/GeneratedTables.h"
-#include "formats/JetStream.h"
 
 #include <QFileInfo>
 #include <cstring>

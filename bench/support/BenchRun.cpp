@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace BenchRun {
 
@@ -97,6 +98,13 @@ double MedianMs(int rounds, const std::function<void()>& f)
     return times[times.size() / 2];
 }
 
+double CpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 void Print(const char* what, int contacts, double program, double raw, const char* unit)
 {
     std::printf("%-40s %9d contacts  program %10.2f %s  raw %10.2f %s  ratio %6.2f\n", what, contacts, program, unit,
@@ -121,11 +129,14 @@ qint64 ResidentBytes()
 
 }  // namespace BenchRun
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "main_window/Form1.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QWindow>
 
 BenchProgram::BenchProgram(int contacts)
@@ -166,4 +177,27 @@ double BenchProgram::start()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QCoreApplication::processEvents();
     return timer.nsecsElapsed() / 1e6;
+}
+
+void BenchProgram::showMessageBoxes()
+{
+    const auto real = Services::real().message;
+    services.message = [this, real](QWidget* parent, const MessageRequest& request) {
+        ++messages;
+        auto* closer = new QTimer;
+        closer->setInterval(0);
+        QObject::connect(closer, &QTimer::timeout, closer, [closer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->windowHandle() || !box->windowHandle()->isExposed())
+                return;
+            closer->stop();
+            closer->deleteLater();
+            if (QPushButton* button = box->defaultButton())
+                button->click();
+            else
+                box->accept();
+        });
+        closer->start();
+        return real(parent, request);
+    };
 }

@@ -29,6 +29,10 @@ int Main(int argc, char** argv, const char* title, const std::function<void(int 
 // The median of `rounds` timings of `f`, in milliseconds.
 double MedianMs(int rounds, const std::function<void()>& f);
 
+// Processor time this process has used, in milliseconds: on a loaded machine the wall clock also
+// counts the waits for the processor.
+double CpuMs();
+
 // One line of figures: the program's, the raw equivalent's and their ratio.
 void Print(const char* what, int contacts, double program, double raw, const char* unit = "ms");
 void Note(const char* what, int contacts, const QString& text);
@@ -37,7 +41,7 @@ qint64 ResidentBytes();
 
 }  // namespace BenchRun
 
-#include "app/Services.h"
+#include "ui/Services.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -52,6 +56,9 @@ public:
     ~BenchProgram();
     // Makes the window, Form_Load and show, until the window is on screen. Milliseconds taken.
     double start();
+    // From now on message boxes are the program's real ones, shown; each closes itself with its
+    // default button once it is on screen.
+    void showMessageBoxes();
     Form1& form() { return *m_form; }
     Services services;
     int messages = 0;

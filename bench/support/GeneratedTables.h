@@ -3,7 +3,7 @@
 // The earlier version's three tables made on demand (Contact Types, Contacts, Calls; a tenth as many
 // contacts as calls), with values of the kinds the Jet reader gives: the source of the conversion
 // benchmark, in its own process and behind the reader process alike.
-#include "data/Schema.h"
+#include "database/Schema.h"
 #include "formats/TableDatabase.h"
 
 #include <QDate>

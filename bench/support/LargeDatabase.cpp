@@ -1,7 +1,7 @@
 #include "LargeDatabase.h"
 
 #include "data/DataError.h"
-#include "data/Schema.h"
+#include "database/Schema.h"
 
 #include <sqlite3.h>
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "DatabaseStartup.h"
 
-#include "data/Access1.h"
 #include "data/DataError.h"
-#include "data/Schema.h"
+#include "database/Access1.h"
+#include "database/Schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Services.h"
-#include "data/DatabaseLocation.h"
+#include "database/DatabaseLocation.h"
+#include "ui/Services.h"
 
 // Start-up's part in the user's own database: where the program folder cannot hold it, the first
 // start makes $XDG_DATA_HOME/Telvarin/Contacts.mdb, copying the database beside the program when

@@ -1,8 +1,8 @@
 #include "LegacyStartup.h"
 
 #include "data/DataError.h"
-#include "formats/JetReader.h"
 #include "formats/LegacyConversion.h"
+#include "formats/jet/JetReader.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Services.h"
 #include "formats/TableDatabase.h"
+#include "ui/Services.h"
 
 #include <QCoreApplication>
 #include <QString>

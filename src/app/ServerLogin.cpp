@@ -1,8 +1,8 @@
 #include "ServerLogin.h"
 
-#include "AppSettings.h"
-#include "data/Access1.h"
-#include "data/PostgresBackend.h"
+#include "data/postgres/PostgresBackend.h"
+#include "database/Access1.h"
+#include "ui/AppSettings.h"
 
 #include <QUrl>
 

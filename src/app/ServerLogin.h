@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Services.h"
+#include "ui/Services.h"
 
 // Start-up's choice of database: the settings' server when one is named, else Contacts.mdb beside the
 // program. With a server, one connection is tried before any window: a server that asks for a

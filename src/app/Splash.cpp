@@ -1,8 +1,8 @@
 #include "Splash.h"
 
-#include "AppSettings.h"
-#include "Services.h"
-#include "WindowBehaviours.h"
+#include "ui/AppSettings.h"
+#include "ui/Services.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QCheckBox>
 #include <QDir>

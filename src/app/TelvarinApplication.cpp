@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-#include "ServerWatch.h"
 #include "data/DataError.h"
+#include "ui/ServerWatch.h"
 
 #include <QMessageBox>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "BoundTextBox.h"
 
-#include "DisplayFormat.h"
 #include "RecordSource.h"
+#include "ui/DisplayFormat.h"
 
 #include <QApplication>
 #include <QFocusEvent>

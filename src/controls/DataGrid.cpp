@@ -1,10 +1,10 @@
 #include "DataGrid.h"
 
-#include "DisplayFormat.h"
 #include "RecordSource.h"
 #include "RecordsetModel.h"
-#include "app/WindowBehaviours.h"
 #include "data/DataError.h"
+#include "ui/DisplayFormat.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "ListView.h"
 
-#include "app/WindowBehaviours.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

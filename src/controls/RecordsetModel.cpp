@@ -1,6 +1,6 @@
 #include "RecordsetModel.h"
 
-#include "DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 
 RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
 

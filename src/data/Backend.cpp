@@ -1,7 +1,7 @@
 #include "Backend.h"
 
 #include "JetSql.h"
-#include "NativeStatement.h"
+#include "data/sqlite/NativeStatement.h"
 
 namespace {
 

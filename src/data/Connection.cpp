@@ -1,7 +1,7 @@
 #include "Connection.h"
 
-#include "PostgresBackend.h"
-#include "SqliteBackend.h"
+#include "data/postgres/PostgresBackend.h"
+#include "data/sqlite/SqliteBackend.h"
 
 #include <QCoreApplication>
 #include <atomic>

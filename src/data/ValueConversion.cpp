@@ -1,7 +1,7 @@
 #include "ValueConversion.h"
 
 #include "DataError.h"
-#include "NativeStatement.h"
+#include "data/sqlite/NativeStatement.h"
 
 #include <QDateTime>
 #include <QLocale>

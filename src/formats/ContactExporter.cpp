@@ -1,13 +1,13 @@
 #include "ContactExporter.h"
 
 #include "ContactFields.h"
-#include "CsvSource.h"
 #include "FormatError.h"
-#include "VCardWriter.h"
 #include "data/Connection.h"
-#include "data/ContactUids.h"
 #include "data/JetSql.h"
-#include "data/NativeStatement.h"
+#include "data/sqlite/NativeStatement.h"
+#include "database/ContactUids.h"
+#include "formats/csv/CsvSource.h"
+#include "formats/vcard/VCardWriter.h"
 
 #include <sqlite3.h>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "ContactFields.h"
 
-#include "data/Schema.h"
+#include "database/Schema.h"
 
 #include <array>
 

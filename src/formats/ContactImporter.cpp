@@ -2,10 +2,10 @@
 
 #include "ContactFields.h"
 #include "FormatError.h"
-#include "VCardReader.h"
 #include "data/Connection.h"
-#include "data/ContactUids.h"
-#include "data/NativeStatement.h"
+#include "data/sqlite/NativeStatement.h"
+#include "database/ContactUids.h"
+#include "formats/vcard/VCardReader.h"
 
 #include <sqlite3.h>
 #include <QSqlError>

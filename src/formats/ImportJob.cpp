@@ -1,12 +1,12 @@
 #include "ImportJob.h"
 
-#include "data/Access1.h"
+#include "ContactImporter.h"
+#include "FormatError.h"
 #include "data/DataError.h"
-#include "formats/ContactImporter.h"
-#include "formats/CsvSource.h"
-#include "formats/FormatError.h"
-#include "formats/JetTableSource.h"
-#include "formats/VCardReader.h"
+#include "database/Access1.h"
+#include "formats/csv/CsvSource.h"
+#include "formats/jet/JetTableSource.h"
+#include "formats/vcard/VCardReader.h"
 
 #include <QDir>
 #include <QFile>

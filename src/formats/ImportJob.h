@@ -1,9 +1,9 @@
 #pragma once
 
-#include "formats/FieldMapping.h"
-#include "formats/ImportSummary.h"
-#include "formats/Progress.h"
-#include "formats/TableSource.h"
+#include "FieldMapping.h"
+#include "ImportSummary.h"
+#include "Progress.h"
+#include "TableSource.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "LegacyConversion.h"
 
 #include "data/DataError.h"
-#include "data/NativeStatement.h"
-#include "data/Schema.h"
 #include "data/ValueConversion.h"
+#include "data/sqlite/NativeStatement.h"
+#include "database/Schema.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "CaptionLabel.h"
 
-#include "app/Mnemonics.h"
+#include "ui/Mnemonics.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

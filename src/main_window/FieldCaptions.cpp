@@ -1,6 +1,6 @@
 #include "FieldCaptions.h"
 
-#include "app/AppSettings.h"
+#include "ui/AppSettings.h"
 
 #include <QLabel>
 

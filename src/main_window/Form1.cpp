@@ -2,18 +2,18 @@
 
 #include "CaptionLabel.h"
 
-#include "app/Mnemonics.h"
-#include "app/Services.h"
 #include "app/Splash.h"
-#include "app/WindowBehaviours.h"
 #include "controls/BoundTextBox.h"
 #include "controls/DataCombo.h"
 #include "controls/DataGrid.h"
-#include "controls/DisplayFormat.h"
 #include "controls/ListView.h"
 #include "controls/NavigatorBar.h"
 #include "controls/RecordSource.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
+#include "ui/DisplayFormat.h"
+#include "ui/Mnemonics.h"
+#include "ui/Services.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Services.h"
 #include "data/Recordset.h"
+#include "ui/Services.h"
 
 #include <QMessageBox>
 #include <QPointer>

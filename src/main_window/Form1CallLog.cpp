@@ -1,9 +1,9 @@
 #include "Form1.h"
 
-#include "app/Services.h"
 #include "controls/DataGrid.h"
 #include "controls/RecordSource.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
+#include "ui/Services.h"
 
 namespace {
 const QString CallsSql = QStringLiteral("Select ContactID,CallDate,CallTime,Subject,Notes FROM Calls Where ContactID=");

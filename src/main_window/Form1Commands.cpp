@@ -1,16 +1,16 @@
 #include "Form1.h"
 #include "Form5.h"
 
-#include "app/ErrorTrap.h"
-#include "app/Services.h"
 #include "contact_types/Form2.h"
 #include "controls/BoundTextBox.h"
 #include "controls/DataCombo.h"
 #include "controls/DataGrid.h"
 #include "controls/RecordSource.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "reports/Form3.h"
 #include "search/Form4.h"
+#include "ui/ErrorTrap.h"
+#include "ui/Services.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "Form1.h"
 
-#include "app/Services.h"
-#include "app/WindowBehaviours.h"
 #include "controls/BoundTextBox.h"
 #include "controls/RecordSource.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
+#include "ui/Services.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QCloseEvent>
 #include <QLabel>

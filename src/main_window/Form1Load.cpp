@@ -1,14 +1,14 @@
 #include "FieldCaptions.h"
 #include "Form1.h"
 
-#include "app/ServerWatch.h"
-#include "app/Services.h"
 #include "app/Splash.h"
-#include "app/WindowBehaviours.h"
 #include "controls/ListView.h"
 #include "controls/RecordSource.h"
-#include "data/Access1.h"
 #include "data/ExternalChanges.h"
+#include "database/Access1.h"
+#include "ui/ServerWatch.h"
+#include "ui/Services.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,10 +1,10 @@
 #include "Form1.h"
 
-#include "app/Handbook.h"
-#include "app/ProductInfo.h"
-#include "app/Services.h"
 #include "controls/ListView.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
+#include "ui/Handbook.h"
+#include "ui/ProductInfo.h"
+#include "ui/Services.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,12 +1,12 @@
 #include "Form1.h"
 
-#include "app/ServerWatch.h"
-#include "app/Services.h"
 #include "controls/BoundTextBox.h"
 #include "controls/RecordSource.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "formats/ContactExporter.h"
 #include "formats/ContactFields.h"
+#include "ui/ServerWatch.h"
+#include "ui/Services.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "FieldCaptions.h"
 #include "Form1.h"
-#include "app/AppSettings.h"
-#include "app/Handbook.h"
-#include "app/WindowBehaviours.h"
+#include "ui/AppSettings.h"
+#include "ui/Handbook.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReportLayout.h"
-#include "ReportPreview.h"
+#include "reports/engine/ReportLayout.h"
+#include "reports/engine/ReportPreview.h"
 
 #include <QCoreApplication>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "DataReport1.h"
 
 #include "Printers.h"
-#include "controls/DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 
 DataReport1::DataReport1(QWidget* parent, Services* services) : DataReport(Layout(), parent, services)
 {

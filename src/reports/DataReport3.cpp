@@ -1,7 +1,7 @@
 #include "DataReport3.h"
 
 #include "Printers.h"
-#include "controls/DisplayFormat.h"
+#include "ui/DisplayFormat.h"
 
 DataReport3::DataReport3(QWidget* parent, Services* services) : DataReport(Layout(), parent, services)
 {

@@ -1,10 +1,10 @@
 #include "Form3.h"
 
 #include "Printers.h"
-#include "app/ErrorTrap.h"
-#include "app/Handbook.h"
-#include "app/Services.h"
-#include "app/WindowBehaviours.h"
+#include "ui/ErrorTrap.h"
+#include "ui/Handbook.h"
+#include "ui/Services.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QPushButton>
 

@@ -4,7 +4,7 @@
 #include "DataReport1.h"
 #include "DataReport2.h"
 #include "DataReport3.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrinterSettings.h"
+#include "reports/engine/PrinterSettings.h"
 
 #include <QPageSize>
 #include <QString>

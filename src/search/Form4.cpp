@@ -1,12 +1,12 @@
 #include "Form4.h"
 
-#include "app/ErrorTrap.h"
-#include "app/Handbook.h"
-#include "app/WindowBehaviours.h"
 #include "controls/ListView.h"
 #include "controls/RecordSource.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "main_window/Form1.h"
+#include "ui/ErrorTrap.h"
+#include "ui/Handbook.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

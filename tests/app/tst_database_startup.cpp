@@ -2,8 +2,8 @@
 // made (new, or copied from the one beside the program), the user is told once, and later starts
 // say nothing; the choice reaches the connection text and nothing beside the program is touched.
 #include "app/DatabaseStartup.h"
-#include "data/Access1.h"
 #include "data/DataError.h"
+#include "database/Access1.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>

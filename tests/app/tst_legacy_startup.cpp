@@ -2,11 +2,11 @@
 // was whenever no conversion is made. The Jet file on disk is a real one (its bytes are checked); the
 // three tables are served by a fake source, as no file of the earlier version exists here.
 #include "app/LegacyStartup.h"
-#include "data/Access1.h"
 #include "data/DataError.h"
+#include "database/Access1.h"
 #include "formats/FakeTableDatabase.h"
-#include "formats/JetReader.h"
 #include "formats/LegacyConversion.h"
+#include "formats/jet/JetReader.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>

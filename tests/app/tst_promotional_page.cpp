@@ -1,5 +1,5 @@
-#include "app/WindowBehaviours.h"
 #include "support/TestEnvironment.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QTest>
 #include <stdexcept>

@@ -5,8 +5,8 @@
 #include "support/TestEnvironment.h"
 
 #include "app/ServerLogin.h"
-#include "data/Access1.h"
-#include "data/PostgresBackend.h"
+#include "data/postgres/PostgresBackend.h"
+#include "database/Access1.h"
 
 #include <QSettings>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "app/Splash.h"
-#include "app/WindowBehaviours.h"
 #include "support/TestEnvironment.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,12 +1,12 @@
-#include "app/WindowBehaviours.h"
 #include "contact_types/Form2.h"
 #include "controls/DataCombo.h"
 #include "controls/DataGrid.h"
 #include "controls/RecordSource.h"
 #include "controls/RecordsetModel.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "main_window/Form1.h"
 #include "support/TestEnvironment.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QPushButton>
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "controls/NavigatorBar.h"
 #include "controls/RecordSource.h"
 #include "controls/RecordsetModel.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

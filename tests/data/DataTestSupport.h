@@ -3,11 +3,11 @@
 // Shared by the data-layer tests: a temporary Contacts.mdb and plain SQL on it that bypasses the
 // code under test.
 
-#include "data/Access1.h"
 #include "data/Connection.h"
 #include "data/DataError.h"
-#include "data/Schema.h"
-#include "data/ServerSchema.h"
+#include "database/Access1.h"
+#include "database/Schema.h"
+#include "database/ServerSchema.h"
 
 #include <QCryptographicHash>
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "DataTestSupport.h"
-#include "data/PostgresBackend.h"
 #include "data/Recordset.h"
+#include "data/postgres/PostgresBackend.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>

@@ -4,10 +4,10 @@
 #include "DataTestSupport.h"
 #include "ServerProxy.h"
 #include "data/ExternalChanges.h"
-#include "data/PostgresBackend.h"
 #include "data/Recordset.h"
-#include "data/ServerListener.h"
 #include "data/ShapeCommand.h"
+#include "data/postgres/PostgresBackend.h"
+#include "data/postgres/ServerListener.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

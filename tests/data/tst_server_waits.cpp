@@ -3,7 +3,7 @@
 // the silent one is a listening socket on 127.0.0.1 that nobody reads.
 #include "DataTestSupport.h"
 #include "ServerProxy.h"
-#include "data/PostgresBackend.h"
+#include "data/postgres/PostgresBackend.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -9,7 +9,7 @@
 //   flood      floods standard error and never answers
 //   garbage    writes bytes that are no frames
 //   huge       announces a frame of 4 GiB
-#include "formats/JetStream.h"
+#include "formats/jet/JetStream.h"
 
 #include <QFileInfo>
 #include <atomic>

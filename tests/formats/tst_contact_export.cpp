@@ -2,15 +2,15 @@
 // (export everything, import into an empty database, compare field by field with plain SQL).
 
 #include "data/DataTestSupport.h"
-#include "data/PostgresBackend.h"
+#include "data/postgres/PostgresBackend.h"
 #include "formats/ContactExporter.h"
 #include "formats/ContactFields.h"
 #include "formats/ContactImporter.h"
-#include "formats/CsvSource.h"
 #include "formats/FieldMapping.h"
 #include "formats/FormatError.h"
-#include "formats/VCardLineReader.h"
-#include "formats/VCardWriter.h"
+#include "formats/csv/CsvSource.h"
+#include "formats/vcard/VCardLineReader.h"
+#include "formats/vcard/VCardWriter.h"
 
 #include <QDate>
 #include <QFile>

@@ -3,10 +3,10 @@
 
 #include "data/DataTestSupport.h"
 #include "formats/ContactImporter.h"
-#include "formats/CsvSource.h"
 #include "formats/FieldMapping.h"
 #include "formats/FormatError.h"
-#include "formats/VCardReader.h"
+#include "formats/csv/CsvSource.h"
+#include "formats/vcard/VCardReader.h"
 
 #include <QDate>
 #include <QTest>

@@ -1,9 +1,9 @@
 // CSV reading (RFC 4180, separators, encodings, broken files) and the mapping of columns to fields.
 
 #include "formats/ContactFields.h"
-#include "formats/CsvSource.h"
 #include "formats/FieldMapping.h"
 #include "formats/FormatError.h"
+#include "formats/csv/CsvSource.h"
 #include "support/DefaultCaptions.h"
 
 #include <QDate>

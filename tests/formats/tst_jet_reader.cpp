@@ -1,14 +1,14 @@
 // The Jet reader on a real Jet 4 file (tests/formats/data/README.md says where it comes from).
 #include "data/Connection.h"
 #include "data/DataError.h"
-#include "data/Schema.h"
+#include "database/Schema.h"
 #include "formats/ContactImporter.h"
 #include "formats/FieldMapping.h"
 #include "formats/FormatError.h"
-#include "formats/JetReader.h"
 #include "formats/LegacyConversion.h"
-#include "formats/JetTableSource.h"
-#include "formats/jet/JetValues.h"
+#include "formats/jet/JetReader.h"
+#include "formats/jet/JetTableSource.h"
+#include "formats/jet/mdbtools/JetValues.h"
 
 #include <QCryptographicHash>
 #include <QDir>

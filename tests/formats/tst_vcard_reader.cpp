@@ -2,8 +2,8 @@
 // mappers on the choice of fields, and the card reader on broken files.
 
 #include "formats/FormatError.h"
-#include "formats/VCardLineReader.h"
-#include "formats/VCardReader.h"
+#include "formats/vcard/VCardLineReader.h"
+#include "formats/vcard/VCardReader.h"
 
 #include <QBuffer>
 #include <QDate>

@@ -3,11 +3,11 @@
 
 #include "main_window/MainWindowFixture.h"
 
-#include "app/Services.h"
+#include "ui/Services.h"
 #include "app/Splash.h"
 #include "l10n/Translations.h"
-#include "main_window/ColumnMappingDialog.h"
-#include "main_window/JetTableDialog.h"
+#include "transfer/ColumnMappingDialog.h"
+#include "transfer/JetTableDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>

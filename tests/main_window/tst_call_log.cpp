@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "app/WindowBehaviours.h"
-#include "controls/DisplayFormat.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
+#include "ui/DisplayFormat.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 
 #include <QTabWidget>
 

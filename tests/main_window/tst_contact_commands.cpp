@@ -1,8 +1,8 @@
 #include "MainWindowFixture.h"
 
-#include "app/ErrorTrap.h"
-#include "data/Access1.h"
-#include "data/Schema.h"
+#include "database/Access1.h"
+#include "database/Schema.h"
+#include "ui/ErrorTrap.h"
 
 #include <QApplication>
 #include <QTabWidget>

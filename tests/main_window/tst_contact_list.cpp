@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "controls/NavigatorBar.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "app/WindowBehaviours.h"
 #include "main_window/Form1.h"
 #include "main_window/Form5.h"
 #include "support/DefaultCaptions.h"
 #include "support/TestEnvironment.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QApplication>
 #include <QHelpEvent>

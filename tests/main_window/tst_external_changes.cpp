@@ -3,8 +3,8 @@
 // announcement is made here by hand on the file: the window cannot tell the stores apart.
 #include "MainWindowFixture.h"
 
-#include "data/Access1.h"
 #include "data/ExternalChanges.h"
+#include "database/Access1.h"
 
 #include <QSignalSpy>
 

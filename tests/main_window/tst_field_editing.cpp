@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "app/WindowBehaviours.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QAccessible>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "app/Handbook.h"
-#include "app/ProductInfo.h"
+#include "ui/Handbook.h"
+#include "ui/ProductInfo.h"
 
 #include <QAction>
 #include <QApplication>

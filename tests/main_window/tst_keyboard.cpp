@@ -1,9 +1,9 @@
 #include "MainWindowFixture.h"
 
-#include "app/Mnemonics.h"
 #include "controls/NavigatorBar.h"
 #include "main_window/CaptionLabel.h"
 #include "main_window/FieldCaptions.h"
+#include "ui/Mnemonics.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

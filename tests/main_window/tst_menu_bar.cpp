@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/WindowBehaviours.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QAction>
 #include <QMenuBar>

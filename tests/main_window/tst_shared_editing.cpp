@@ -3,8 +3,8 @@
 // the program running, the edit on screen, saved once when the server is back. Runs on the file;
 // postgres_backend.test.sh runs it again on a server it can stop and start.
 #include "MainWindowFixture.h"
-#include "app/ServerWatch.h"
 #include "data/DataTestSupport.h"
+#include "ui/ServerWatch.h"
 
 #include <QDir>
 #include <QProcess>

@@ -3,7 +3,7 @@
 // A printer that lives in memory: tests give it a default orientation and paper, make it unreadable or
 // take it away, and read back every change the program stored.
 
-#include "reports/PrinterSettings.h"
+#include "reports/engine/PrinterSettings.h"
 
 #include <QList>
 #include <memory>

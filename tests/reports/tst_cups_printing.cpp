@@ -4,8 +4,8 @@
 
 #include "reports/DataEnvironment.h"
 #include "reports/Printers.h"
-#include "reports/ReportDocument.h"
-#include "reports/ReportPreview.h"
+#include "reports/engine/ReportDocument.h"
+#include "reports/engine/ReportPreview.h"
 #include "support/TestEnvironment.h"
 
 #include <QPrinter>

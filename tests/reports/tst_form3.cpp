@@ -2,13 +2,13 @@
 // through the error trap and the window stays usable.
 
 #include "FakePrinterSettings.h"
-#include "app/WindowBehaviours.h"
 #include "reports/DataEnvironment.h"
 #include "reports/Form3.h"
 #include "reports/Printers.h"
-#include "reports/ReportDocument.h"
-#include "reports/ReportPreview.h"
+#include "reports/engine/ReportDocument.h"
+#include "reports/engine/ReportPreview.h"
 #include "support/TestEnvironment.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QPushButton>
 #include <QtTest>

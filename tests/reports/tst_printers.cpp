@@ -2,12 +2,12 @@
 // report's orientation while it is shown and put back afterwards, whatever happens.
 
 #include "FakePrinterSettings.h"
-#include "data/Access1.h"
 #include "data/DataError.h"
+#include "database/Access1.h"
 #include "reports/DataEnvironment.h"
 #include "reports/Printers.h"
-#include "reports/ReportDocument.h"
-#include "reports/ReportPreview.h"
+#include "reports/engine/ReportDocument.h"
+#include "reports/engine/ReportPreview.h"
 #include "support/TestEnvironment.h"
 
 #include <QtTest>

@@ -3,13 +3,13 @@
 
 #include "FakePrinterSettings.h"
 #include "PdfProbe.h"
-#include "data/Access1.h"
 #include "data/DataError.h"
 #include "data/ShapeCommand.h"
+#include "database/Access1.h"
 #include "reports/DataEnvironment.h"
 #include "reports/Printers.h"
-#include "reports/ReportDocument.h"
-#include "reports/ReportPreview.h"
+#include "reports/engine/ReportDocument.h"
+#include "reports/engine/ReportPreview.h"
 #include "support/ReportEnvironment.h"
 #include "support/TestEnvironment.h"
 

@@ -3,16 +3,16 @@
 
 #include "FakePrinterSettings.h"
 #include "PdfProbe.h"
-#include "app/WindowBehaviours.h"
-#include "data/Access1.h"
 #include "data/ShapeCommand.h"
+#include "database/Access1.h"
 #include "reports/DataEnvironment.h"
 #include "reports/DataReport2.h"
 #include "reports/Printers.h"
-#include "reports/ReportDocument.h"
-#include "reports/ReportPreview.h"
+#include "reports/engine/ReportDocument.h"
+#include "reports/engine/ReportPreview.h"
 #include "support/ReportEnvironment.h"
 #include "support/TestEnvironment.h"
+#include "ui/WindowBehaviours.h"
 
 #include <QAccessible>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "controls/ListView.h"
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "main_window/Form1.h"
 #include "search/Form4.h"
 #include "support/TestEnvironment.h"

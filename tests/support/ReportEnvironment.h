@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Access1.h"
+#include "database/Access1.h"
 #include "reports/DataEnvironment.h"
 
 // The reports' connection opened on the program's database, as the report launcher opens it.

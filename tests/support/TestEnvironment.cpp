@@ -1,7 +1,7 @@
 #include "TestEnvironment.h"
 
-#include "data/Access1.h"
-#include "data/Schema.h"
+#include "database/Access1.h"
+#include "database/Schema.h"
 
 #include <QSettings>
 #include <QSqlDatabase>

@@ -1,8 +1,8 @@
 #include "CliCommand.h"
 
-#include "data/Access1.h"
 #include "data/DataError.h"
-#include "data/DatabaseLocation.h"
+#include "database/Access1.h"
+#include "database/DatabaseLocation.h"
 
 #include <QDir>
 #include <QUrl>

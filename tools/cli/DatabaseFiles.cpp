@@ -2,9 +2,9 @@
 
 #include "CliCommand.h"
 #include "data/DataError.h"
-#include "data/Schema.h"
-#include "formats/JetReader.h"
+#include "database/Schema.h"
 #include "formats/LegacyConversion.h"
+#include "formats/jet/JetReader.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

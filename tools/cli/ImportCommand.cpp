@@ -2,7 +2,7 @@
 
 #include "formats/FieldMapping.h"
 #include "formats/ImportJob.h"
-#include "formats/JetReader.h"
+#include "formats/jet/JetReader.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 #include "Commands.h"
 
 #include "data/Backend.h"
-#include "data/Schema.h"
+#include "database/Schema.h"
 
 #include <cstdio>
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "SqliteBackend.h"
+#include "data/Connection.h"
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One prepared statement on the SQLite file's handle.
+class NativeStatement {
+public:
+    // Prepares and binds; throws DataError (the store's failure, described by the backend).
+    NativeStatement(SqliteBackend& backend, const QString& sqliteSql, const QVariantList& binds = {});
+    // On a connection to the file; throws DataError NotOpen on any other store.
+    NativeStatement(Connection& connection, const QString& sqliteSql, const QVariantList& binds = {});
+    ~NativeStatement();
+    NativeStatement(const NativeStatement&) = delete;
+    NativeStatement& operator=(const NativeStatement&) = delete;
+
+    // Steps once: true with a row ready, false when done. Throws DataError.
+    bool next();
+    int changes() const;
+    sqlite3_stmt* get() const { return m_stmt; }
+    sqlite3* handle() const { return m_handle; }
+
+private:
+    SqliteBackend& m_backend;
+    sqlite3* m_handle = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+    QVariantList m_binds;
+};
+
+// The value as the store keeps it: dates as "yyyy-MM-dd", times as "HH:mm:ss", date-times as
+// "yyyy-MM-dd HH:mm:ss", booleans as 0/1; null stays null.
+QVariant ToStoreValue(const QVariant& value);
+void BindValue(sqlite3_stmt* statement, int index, const QVariant& value);
