@@ -6,6 +6,8 @@
 // telvarin-createdb --server <postgresql://…> [--copy-from <Contacts.mdb> | --demo]: creates the same
 // schema on an empty database of a PostgreSQL server, with the rows of a local database, demo data
 // or the everyday contact types.
+// telvarin-createdb --server <postgresql://…> --upgrade: brings a server database made by an earlier
+// version up to date (the indexes it lacks); the contacts stay as they are.
 #include "DatabaseFiles.h"
 #include "data/DataError.h"
 #include "database/Schema.h"
@@ -27,8 +29,26 @@ int usage()
                  "usage: telvarin-createdb [--demo] <path of the new Contacts.mdb>\n"
                  "       telvarin-createdb --from <database of an earlier version> <path of the new Contacts.mdb>\n"
                  "       telvarin-createdb --server <postgresql://user@host:port/database> "
-                 "[--copy-from <Contacts.mdb> | --demo]\n");
+                 "[--copy-from <Contacts.mdb> | --demo]\n"
+                 "       telvarin-createdb --server <postgresql://user@host:port/database> --upgrade\n");
     return 2;
+}
+
+int upgradeServer(const QString& server)
+{
+    const QString where = QUrl(server).toDisplayString(QUrl::RemovePassword);
+    try {
+        const QStringList done = ServerSchema::Upgrade(server);
+        if (done.isEmpty())
+            std::printf("The Telvarin database on %s is up to date; nothing was changed.\n", qPrintable(where));
+        else
+            std::printf("Upgraded the Telvarin database on %s: %s.\n", qPrintable(where),
+                        qPrintable(done.join(QStringLiteral("; "))));
+        return 0;
+    } catch (const DataError& error) {
+        std::fprintf(stderr, "telvarin-createdb: %s\n", qPrintable(error.description()));
+        return 1;
+    }
 }
 
 int createOnServer(const QString& server, const QString& copyFrom, bool demo)
@@ -82,6 +102,8 @@ int main(int argc, char* argv[])
     parser.addOption({QStringLiteral("copy-from"),
                       QStringLiteral("With --server: copies the rows of this database up."),
                       QStringLiteral("Contacts.mdb")});
+    parser.addOption({QStringLiteral("upgrade"),
+                      QStringLiteral("With --server: brings a database made by an earlier version up to date.")});
     parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The new Contacts.mdb; never overwritten."));
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "telvarin-createdb: %s\n", qPrintable(parser.errorText()));
@@ -101,6 +123,11 @@ int main(int argc, char* argv[])
         if (demo || onServer || paths.size() != 1 || from.isEmpty())
             return usage();
         return DatabaseFiles::convert(from, paths.first(), stdout);
+    }
+    if (parser.isSet(QStringLiteral("upgrade"))) {
+        if (server.isEmpty() || demo || !paths.isEmpty() || parser.isSet(QStringLiteral("copy-from")))
+            return usage();
+        return upgradeServer(server);
     }
     if (onServer) {
         if (server.isEmpty() || !paths.isEmpty() || (demo && !copyFrom.isEmpty()) ||

@@ -39,12 +39,59 @@ QString listedName(const QString& c)
         .arg(c);
 }
 
-QString nameOrder(const QString& c, bool icu)
+QString filedName(const QString& c, bool icu)
 {
     return upperCase(QStringLiteral("coalesce(nullif(trim(%1.\"LastName\"), ''), trim(%1.\"FirstName\"), '')").arg(c),
-                     icu) +
-           QStringLiteral(", ") + upperCase(QStringLiteral("coalesce(trim(%1.\"FirstName\"), '')").arg(c), icu) +
-           QStringLiteral(", %1.\"ContactID\"").arg(c);
+                     icu);
+}
+
+QString firstName(const QString& c, bool icu)
+{
+    return upperCase(QStringLiteral("coalesce(trim(%1.\"FirstName\"), '')").arg(c), icu);
+}
+
+QString nameOrder(const QString& c, bool icu)
+{
+    return filedName(c, icu) + QStringLiteral(", ") + firstName(c, icu) + QStringLiteral(", %1.\"ContactID\"").arg(c);
+}
+
+// Reports 1 and 2 list contacts by letter and name: an index in that order lets the server walk the
+// contacts in order and join their calls as it goes, so that the first page needs no sort of every
+// row. Its expressions are the views' own, on the table's columns.
+QString reportNameIndex(bool icu)
+{
+    const QString table = QStringLiteral("\"Contacts\"");
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS \"ContactsByReportName\" ON \"Contacts\" ((%1), (%2), (%3), "
+                          "\"ContactID\")")
+        .arg(letter(table, icu), filedName(table, icu), firstName(table, icu));
+}
+
+// The letters of contacts with calls, found one after the other along the name index: each is the
+// first letter past the last one found whose contacts have a call, so that a few dozen short index
+// reads stand for a join of every call.
+QString lettersWithCalls(bool icu)
+{
+    return QStringLiteral("CREATE VIEW \"qryRep2A\" AS\n"
+                          "WITH RECURSIVE letters (\"FirstLetter\") AS (\n"
+                          "    (SELECT %1 FROM \"Contacts\" AS c WHERE %2 ORDER BY 1 LIMIT 1)\n"
+                          "    UNION ALL\n"
+                          "    SELECT (SELECT %1 FROM \"Contacts\" AS c WHERE %1 > l.\"FirstLetter\" AND %2 ORDER BY 1 "
+                          "LIMIT 1)\n"
+                          "    FROM letters AS l WHERE l.\"FirstLetter\" IS NOT NULL\n"
+                          ")\n"
+                          "SELECT \"FirstLetter\" FROM letters WHERE \"FirstLetter\" IS NOT NULL ORDER BY \"FirstLetter\"")
+        .arg(letter(QStringLiteral("c"), icu),
+             QStringLiteral("EXISTS (SELECT 1 FROM \"Calls\" AS k WHERE k.\"ContactID\" = c.\"ContactID\")"));
+}
+
+// qryRep2A as earlier versions wrote it: a join of every call with its contact.
+QString lettersWithCallsJoined(bool icu)
+{
+    return QStringLiteral("CREATE VIEW \"qryRep2A\" AS\n"
+                          "SELECT DISTINCT %1 AS \"FirstLetter\"\n"
+                          "FROM \"Calls\" AS k JOIN \"Contacts\" AS c ON c.\"ContactID\" = k.\"ContactID\"\n"
+                          "ORDER BY \"FirstLetter\"")
+        .arg(letter(QStringLiteral("c"), icu));
 }
 
 // Monday to Sunday of the week holding today, in the program's time zone (set per connection).
@@ -83,10 +130,18 @@ public:
         QSqlDatabase::removeDatabase(m_name);
     }
 
+    // Copying a large database up or indexing its contacts takes minutes, not the seconds an everyday
+    // statement may: the server's limit is lifted and the wait for an answer is an hour.
+    void allowLongStatements()
+    {
+        m_waitMs = 3600 * 1000;
+        run(QStringLiteral("SET statement_timeout = 0"));
+    }
+
     // Every statement is bounded: a server that stops answering ends the set-up with a clear error.
     PGresult* exec(const QString& sql)
     {
-        const PostgresBackend::Watch watch(m_conn);
+        const PostgresBackend::Watch watch(m_conn, m_waitMs);
         PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
         if (watch.fired()) {
             PQclear(result);
@@ -165,7 +220,7 @@ public:
         if (silent())
             throw PostgresBackend::silentServer(m_where);
         watch.reset();
-        watch.emplace(m_conn);
+        watch.emplace(m_conn, m_waitMs);
         PQputCopyEnd(m_conn, nullptr);
         PGresult* result = PQgetResult(m_conn);
         if (silent()) {
@@ -196,6 +251,7 @@ private:
     QString m_name = QStringLiteral("telvarin-schema-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QSqlDatabase m_db;
     PGconn* m_conn = nullptr;
+    int m_waitMs = PostgresBackend::statementSeconds() * 1000 + 5000;
     QString m_where;
 };
 
@@ -226,6 +282,7 @@ QStringList Statements(bool icu)
         QStringLiteral("CREATE INDEX \"CallsByContact\" ON \"Calls\"(\"ContactID\")"),
         QStringLiteral("CREATE INDEX \"ContactsByType\" ON \"Contacts\"(\"ContactTypeID\")"),
         QStringLiteral("CREATE INDEX \"CallsByDate\" ON \"Calls\"(\"CallDate\")"),
+        reportNameIndex(icu),
         ContactUids::ServerStatement(),
 
         // A call without a date or a time comes first among its contact's or its day's calls, as in the
@@ -244,11 +301,7 @@ QStringList Statements(bool icu)
                        "FROM \"Contacts\" AS c\n"
                        "ORDER BY 1, %3")
             .arg(letter("c", icu), listedName("c"), nameOrder("c", icu)),
-        QStringLiteral("CREATE VIEW \"qryRep2A\" AS\n"
-                       "SELECT DISTINCT %1 AS \"FirstLetter\"\n"
-                       "FROM \"Calls\" AS k JOIN \"Contacts\" AS c ON c.\"ContactID\" = k.\"ContactID\"\n"
-                       "ORDER BY \"FirstLetter\"")
-            .arg(letter("c", icu)),
+        lettersWithCalls(icu),
         QStringLiteral(
             "CREATE VIEW \"qryRep2B\" AS\n"
             "SELECT %1 AS \"FirstLetter\", %2 AS \"fld01\", k.\"CallDate\" AS \"CallDate\", "
@@ -351,6 +404,8 @@ void Create(const QString& uri, const QString& copyFrom)
                             .arg(present));
     const bool icu =
         session.scalar(QStringLiteral("SELECT count(*) FROM pg_collation WHERE collname = 'und-x-icu'")).toInt() > 0;
+    if (source)
+        session.allowLongStatements();
     session.run(QStringLiteral("BEGIN"));
     try {
         for (const QString& statement : Statements(icu))
@@ -389,6 +444,57 @@ void Create(const QString& uri, const QString& copyFrom)
             error.number(),
             QStringLiteral("The database could not be set up (nothing was changed): %1").arg(error.description()));
     }
+    // The planner knows the copied rows at once rather than when the server next looks; a server
+    // that refuses leaves the statistics to that look.
+    if (source) {
+        try {
+            session.run(QStringLiteral("ANALYZE"));
+        } catch (const DataError&) {
+        }
+    }
+}
+
+QStringList Upgrade(const QString& uri)
+{
+    Session session(uri);
+    const QString tables = session.scalar(
+        QStringLiteral("SELECT count(*) FROM pg_class WHERE relname IN ('Contacts', 'Calls') AND relkind IN ('r', 'p') "
+                       "AND pg_table_is_visible(oid)"));
+    if (tables.toInt() != 2)
+        throw DataError(DataErrors::Store,
+                        QStringLiteral("The database holds no Telvarin contacts (no tables Contacts and Calls); "
+                                       "nothing was changed."));
+    const bool icu =
+        session.scalar(QStringLiteral("SELECT count(*) FROM pg_collation WHERE collname = 'und-x-icu'")).toInt() > 0;
+    QStringList done;
+    const auto missingIndex = [&](const QString& name) {
+        return session.scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                             "indexname = '%1'")
+                                  .arg(name))
+                   .toInt() == 0;
+    };
+    session.allowLongStatements();
+    if (missingIndex(QStringLiteral("ContactsByReportName"))) {
+        session.run(reportNameIndex(icu));
+        done.append(QStringLiteral("added the index \"ContactsByReportName\" (reports by name)"));
+    }
+    // A view as an earlier version wrote it is replaced; one someone changed is left as it is.
+    const QString probe = QStringLiteral("telvarin_earlier_view");
+    session.run(QString(lettersWithCallsJoined(icu))
+                    .replace(QStringLiteral("CREATE VIEW \"qryRep2A\""), QStringLiteral("CREATE TEMP VIEW ") + probe));
+    const bool asWrittenEarlier =
+        session.scalar(QStringLiteral("SELECT pg_get_viewdef(to_regclass('\"qryRep2A\"')) = "
+                                      "pg_get_viewdef(to_regclass('pg_temp.%1'))")
+                           .arg(probe)) == QLatin1String("t");
+    session.run(QStringLiteral("DROP VIEW pg_temp.") + probe);
+    if (asWrittenEarlier) {
+        session.run(QString(lettersWithCalls(icu)).replace(QStringLiteral("CREATE VIEW"),
+                                                           QStringLiteral("CREATE OR REPLACE VIEW")));
+        done.append(QStringLiteral("report 2 finds its letters along that index (\"qryRep2A\")"));
+    }
+    if (!done.isEmpty())
+        session.run(QStringLiteral("ANALYZE \"Contacts\""));
+    return done;
 }
 
 }  // namespace ServerSchema

@@ -14,6 +14,11 @@ namespace ServerSchema {
 // DataError for everything else that fails, leaving the database as it was.
 void Create(const QString& uri, const QString& copyFrom = QString());
 
+// Brings a database made by an earlier version up to date: adds the indexes it lacks (in order of
+// the reports' names). Returns what it did, empty when there was nothing to do. Throws DataError
+// when the database holds no Telvarin tables or the server refuses; what was done before stays.
+QStringList Upgrade(const QString& uri);
+
 // The statements, for a server with (`icu`) or without the ICU collations.
 QStringList Statements(bool icu);
 // The triggers that keep the key sequences past keys stored explicitly.

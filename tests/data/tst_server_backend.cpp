@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <csignal>
@@ -89,6 +90,9 @@ private slots:
     void rightsRefusedInTheirWords();
     void earlierReportOrderBroughtUpToDate_data();
     void earlierReportOrderBroughtUpToDate();
+    void reportsWalkTheNameIndex_data();
+    void reportsWalkTheNameIndex();
+    void upgradeRefusesADatabaseWithoutContacts();
 
 private:
     QTemporaryDir m_dir;
@@ -598,6 +602,73 @@ void TestServerBackend::earlierReportOrderBroughtUpToDate()
     QCOMPARE(definition.contains("NULLS FIRST"), !changedBySomeone);
     QCOMPARE(definition.contains("DESC"), changedBySomeone);
     plainRows(m_server, QString(revision->current).replace("CREATE VIEW", "CREATE OR REPLACE VIEW"));
+}
+
+void TestServerBackend::reportsWalkTheNameIndex_data()
+{
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<bool>("upgraded");  // a database made before the index, brought up to date
+    QTest::newRow("report 1, database made now") << "qryRep1B" << false;
+    QTest::newRow("report 2, database made earlier and upgraded") << "qryRep2B" << true;
+}
+
+// Reports 1 and 2 list contacts by letter and name. On the server their cursors walk an index in that
+// order and join the calls as they go, so that the first rows come before the rest are read: the plan
+// sorts no whole result, on a database made now and on an older one the upgrade command brought up
+// to date; and the cursor of a read in steps is no copy held of every row.
+void TestServerBackend::reportsWalkTheNameIndex()
+{
+    QFETCH(QString, view);
+    QFETCH(bool, upgraded);
+    TempDatabase database;
+    database.exec("INSERT INTO Contacts (FirstName, LastName) SELECT 'First' || n, chr(65 + n % 26) || 'name' || n "
+                  "FROM generate_series(1, 5000) AS n");
+    database.exec("INSERT INTO Calls (ContactID, CallDate, CallTime, Subject) SELECT ContactID, current_date, "
+                  "'10:00', 'Call' FROM Contacts");
+    if (upgraded) {
+        // As an earlier version made it: no index, and report 2's letters from a join of every call.
+        database.exec("DROP INDEX \"ContactsByReportName\"");
+        const bool icu = database.scalar("SELECT count(*) FROM pg_collation WHERE collname = 'und-x-icu'").toInt() > 0;
+        const QString folded = icu ? "upper((%1) COLLATE \"und-x-icu\") COLLATE \"C\"" : "upper(%1) COLLATE \"C\"";
+        database.exec(
+            "CREATE OR REPLACE VIEW \"qryRep2A\" AS SELECT DISTINCT " +
+            folded.arg("substr(coalesce(nullif(trim(c.\"LastName\"), ''), nullif(trim(c.\"FirstName\"), ''), '#'), 1, 1)") +
+            " AS \"FirstLetter\" FROM \"Calls\" AS k JOIN \"Contacts\" AS c ON c.\"ContactID\" = k.\"ContactID\" "
+            "ORDER BY \"FirstLetter\"");
+        QCOMPARE(ServerSchema::Upgrade(database.path()).size(), 2);
+        QCOMPARE(ServerSchema::Upgrade(database.path()), QStringList());  // nothing left to do
+        QVERIFY(!database.scalar("SELECT pg_get_viewdef('\"qryRep2A\"'::regclass)").toString().contains("JOIN"));
+    }
+    QCOMPARE(database.rows("SELECT * FROM qryRep2A").size(), 26);
+    database.exec("ANALYZE");
+    QStringList lines;
+    for (const QVariantList& row : database.rows("EXPLAIN DECLARE c NO SCROLL CURSOR FOR SELECT * FROM " + view))
+        lines.append(row.value(0).toString());
+    const QString plan = lines.join(u'\n');
+    QVERIFY2(plan.contains("Index Scan using \"ContactsByReportName\""), qPrintable(plan));
+    QVERIFY2(!QRegularExpression("(^|->  )Sort  ", QRegularExpression::MultilineOption).match(plan).hasMatch(),
+             qPrintable(plan));
+
+    ConnectionPtr connection = database.open();
+    Recordset rows;
+    rows.openInSteps("SELECT * FROM " + view, connection, 10);
+    QCOMPARE(rows.rowCountInStore(), 10);
+    QCOMPARE(openRows(connection, "SELECT count(*) FROM pg_cursors WHERE name LIKE 'telvarin_steps%' AND NOT "
+                                  "is_holdable")
+                 ->field(0)
+                 .toInt(),
+             1);
+    while (!rows.fetchMore(5000)) {
+    }
+    QCOMPARE(rows.rowCountInStore(), 5000);
+    QCOMPARE(openRows(connection, "SELECT count(*) FROM pg_cursors")->field(0).toInt(), 0);
+}
+
+void TestServerBackend::upgradeRefusesADatabaseWithoutContacts()
+{
+    QString description;
+    QCOMPARE(dataErrorOf([&] { ServerSchema::Upgrade(testServer()); }, &description), DataErrors::Store);
+    QVERIFY2(description.contains("nothing was changed"), qPrintable(description));
 }
 
 #include "tst_server_backend.moc"

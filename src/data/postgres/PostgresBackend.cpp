@@ -7,6 +7,7 @@
 #include "database/ServerSchema.h"
 
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
@@ -320,6 +321,18 @@ private:
 
 // The rows of one statement's result, read with their column types; the result stays whole in
 // memory (one round trip), each row is encoded by the record set as it goes.
+// A large result is thousands of small blocks, which stay in the heap once it is freed: the contacts'
+// list would hold its rows twice over, once in the row store and once in pages nobody uses. When a
+// big one goes, those pages go back to the system.
+namespace {
+void releaseFreedMemory(int rows, int columns)
+{
+    constexpr qint64 kLargeResultCells = 1 << 18;
+    if (qint64(rows) * columns >= kLargeResultCells)
+        malloc_trim(0);
+}
+}  // namespace
+
 class PgCursor : public RowCursor {
 public:
     PgCursor(PostgresBackend& backend, PGresult* result) : m_backend(backend), m_result(result)
@@ -330,7 +343,11 @@ public:
         for (int i = 0; i < m_columns; ++i)
             m_types.push_back(PQftype(result, i));
     }
-    ~PgCursor() override { PQclear(m_result); }
+    ~PgCursor() override
+    {
+        PQclear(m_result);
+        releaseFreedMemory(m_rows, m_columns);
+    }
 
     bool next() override { return ++m_row < m_rows; }
     int columnCount() const override { return m_columns; }
@@ -739,6 +756,10 @@ void PostgresBackend::close()
     m_open = false;
     if (m_cursorsUsable) {
         // Cursors of unfinished reads go with the connection, not with the session that is kept.
+        if (m_stepReads > 0 && m_conn && PQstatus(m_conn) == CONNECTION_OK &&
+            PQtransactionStatus(m_conn) == PQTRANS_INTRANS)
+            PQclear(PQexec(m_conn, "ROLLBACK"));
+        m_stepReads = 0;
         if (m_conn && PQstatus(m_conn) == CONNECTION_OK && PQtransactionStatus(m_conn) == PQTRANS_IDLE)
             PQclear(PQexec(m_conn, "CLOSE ALL"));
         *m_cursorsUsable = false;
@@ -1009,15 +1030,20 @@ std::unique_ptr<RowCursor> PostgresBackend::query(const QString& sql, const QVar
     return std::make_unique<PgCursor>(*this, run(sql, binds));
 }
 
-// A server cursor WITH HOLD outlives the implicit transaction that declared it, so the connection
-// stays free for other statements between batches. Batches start small (the first page wants few
-// rows) and grow, so that a long read takes few round trips.
+// A server cursor gives its rows as the plan makes them: a plan that walks an index in order sends
+// the first rows before it has read the rest. It lives in a transaction queryInSteps begins for the
+// reads in steps, ended by the last of them; the connection runs other statements between batches
+// all the same. (A cursor WITH HOLD, which outlives its transaction, is used only where the caller
+// has a transaction of its own open: the server computes every one of its rows before the first.)
+// Batches start small (the first page wants few rows) and grow, so that a long read takes few
+// round trips.
 class PgBatchCursor : public PgCursor {
 public:
-    PgBatchCursor(PostgresBackend& backend, const QString& name)
+    PgBatchCursor(PostgresBackend& backend, const QString& name, bool inStepsTransaction)
         : PgCursor(backend, backend.run(fetchText(name, kFirstBatch), {})),
           m_name(name),
-          m_usable(backend.m_cursorsUsable)
+          m_usable(backend.m_cursorsUsable),
+          m_inStepsTransaction(inStepsTransaction)
     {
         if (rowsHeld() < kFirstBatch)
             release();
@@ -1060,12 +1086,15 @@ private:
             return;  // the connection closed every cursor of its session
         try {
             PQclear(m_backend.run(QStringLiteral("CLOSE ") + m_name, {}));
+            if (m_inStepsTransaction && --m_backend.m_stepReads == 0)
+                PQclear(m_backend.run(QStringLiteral("COMMIT"), {}));
         } catch (const DataError&) {
         }
     }
 
     QString m_name;
     std::shared_ptr<bool> m_usable;
+    bool m_inStepsTransaction = false;
     int m_batch = kFirstBatch;
     bool m_done = false;
 };
@@ -1074,11 +1103,30 @@ std::unique_ptr<RowCursor> PostgresBackend::queryInSteps(const QString& sql)
 {
     static std::atomic<int> serial{0};
     const QString name = QStringLiteral("telvarin_steps_%1").arg(++serial);
-    ResultHolder declared(run(QStringLiteral("DECLARE %1 NO SCROLL CURSOR WITH HOLD FOR %2").arg(name, sql), {}));
-    // After the declaration: a new session it may have taken has no cursors of the old one.
-    if (!m_cursorsUsable)
-        m_cursorsUsable = std::make_shared<bool>(true);
-    return std::make_unique<PgBatchCursor>(*this, name);
+    // A session outside any transaction has none of the reads' either (a new session, or one whose
+    // transaction ended); a transaction of the reads that failed is ended, its cursors gone with it.
+    if (m_conn && m_stepReads > 0 && PQtransactionStatus(m_conn) == PQTRANS_INERROR)
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+    if (!m_conn || PQtransactionStatus(m_conn) == PQTRANS_IDLE)
+        m_stepReads = 0;
+    const bool othersTransaction = m_stepReads == 0 && m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE;
+    if (!othersTransaction && m_stepReads == 0)
+        PQclear(run(QStringLiteral("BEGIN"), {}));
+    if (!othersTransaction)
+        ++m_stepReads;
+    try {
+        ResultHolder declared(run(QStringLiteral("DECLARE %1 NO SCROLL CURSOR%2 FOR %3")
+                                      .arg(name, othersTransaction ? QStringLiteral(" WITH HOLD") : QString(), sql),
+                                  {}));
+        // After the declaration: a new session it may have taken has no cursors of the old one.
+        if (!m_cursorsUsable)
+            m_cursorsUsable = std::make_shared<bool>(true);
+        return std::make_unique<PgBatchCursor>(*this, name, !othersTransaction);
+    } catch (const DataError&) {
+        if (!othersTransaction && --m_stepReads == 0 && m_conn && PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+            PQclear(PQexec(m_conn, "ROLLBACK"));
+        throw;
+    }
 }
 
 int PostgresBackend::execute(const QString& sql, const QVariantList& binds)

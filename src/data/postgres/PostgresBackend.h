@@ -143,6 +143,8 @@ private:
     // Shared with the batch cursors of queryInSteps: false once the connection is closed, after
     // which they touch it no more.
     std::shared_ptr<bool> m_cursorsUsable;
+    // Reads in steps inside the transaction queryInSteps began for them; it ends with the last.
+    int m_stepReads = 0;
     QHash<QString, QString> m_names;        // lower-cased → spelled as in the catalog
     QHash<QString, unsigned> m_relationOf;  // lower-cased relation name → oid
     QHash<unsigned, Relation> m_relations;

@@ -59,13 +59,30 @@ qsizetype valueColon(QByteArrayView line)
     return -1;
 }
 
+// Whether `text` holds `word` (upper-case ASCII) in any letter case. Each line's head is searched for
+// the encodings, so positions are passed over by their first letter before anything is compared.
+bool containsWord(QByteArrayView text, QByteArrayView word)
+{
+    const char first = word.front();
+    const char* p = text.data();
+    const char* last = p + text.size() - word.size();
+    for (; p <= last; ++p) {
+        if ((*p & ~0x20) != first)
+            continue;
+        qsizetype i = 1;
+        while (i < word.size() && (p[i] == word[i] || ((p[i] & ~0x20) == word[i] && word[i] >= 'A')))
+            ++i;
+        if (i == word.size())
+            return true;
+    }
+    return false;
+}
+
+// Only parameters name an encoding: a head without a semicolon has none.
 bool containsQuotedPrintable(QByteArrayView head)
 {
-    static constexpr QByteArrayView word("quoted-printable");
-    for (qsizetype i = head.indexOf(';'); i >= 0 && i + word.size() <= head.size(); ++i)
-        if ((head[i] | 0x20) == 'q' && qstrnicmp(head.data() + i, word.size(), word.data(), word.size()) == 0)
-            return true;
-    return false;
+    const qsizetype semicolon = head.indexOf(';');
+    return semicolon >= 0 && containsWord(head.sliced(semicolon), "QUOTED-PRINTABLE");
 }
 
 // Splits at `separator` outside double quotes.
@@ -140,10 +157,15 @@ QString nameOf(QByteArrayView text)
     if (text.isEmpty())
         return QString();
     const char first = char(text.front() & ~0x20);  // upper case, for letters
-    for (const Word& word : commonNames())
-        if (word.bytes.size() == text.size() && word.bytes.front() == first &&
-            qstrnicmp(word.bytes.data(), text.data(), text.size()) == 0)
+    for (const Word& word : commonNames()) {
+        if (word.bytes.size() != text.size() || word.bytes.front() != first)
+            continue;
+        qsizetype i = 1;
+        while (i < text.size() && (text[i] & ~0x20) == word.bytes[i])
+            ++i;
+        if (i == text.size())
             return word.text;
+    }
     return QString::fromLatin1(text).toUpper();
 }
 
@@ -205,17 +227,13 @@ bool isBase64(QByteArrayView line)
     return true;
 }
 
-bool containsWord(QByteArrayView text, QByteArrayView word)
-{
-    for (qsizetype i = 0; i + word.size() <= text.size(); ++i)
-        if (qstrnicmp(text.data() + i, word.size(), word.data(), word.size()) == 0)
-            return true;
-    return false;
-}
-
 // A picture's, sound's or key's base64 value: nothing of it is kept as text.
 bool isBinaryHead(QByteArrayView head)
 {
+    const qsizetype semicolon = head.indexOf(';');
+    if (semicolon < 0)
+        return false;
+    head = head.sliced(semicolon);
     return containsWord(head, "BASE64") || containsWord(head, "ENCODING=B;") ||
            (head.size() >= 10 && qstrnicmp(head.data() + head.size() - 10, 10, "ENCODING=B", 10) == 0);
 }
