@@ -9,6 +9,66 @@
     </message>
 </context>
 <context>
+    <name>Backend</name>
+    <message>
+        <source>contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>contact type</source>
+        <translation>Kontakttyp</translation>
+    </message>
+    <message>
+        <source>1 contact</source>
+        <translation>1 Kontakt</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n contacts</source>
+        <translation>
+            <numerusform>%n Kontakt</numerusform>
+            <numerusform>%n Kontakte</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 call</source>
+        <translation>1 Anruf</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n calls</source>
+        <translation>
+            <numerusform>%n Anruf</numerusform>
+            <numerusform>%n Anrufe</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 contact type</source>
+        <translation>1 Kontakttyp</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n contact types</source>
+        <translation>
+            <numerusform>%n Kontakttyp</numerusform>
+            <numerusform>%n Kontakttypen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The row cannot be deleted: rows of another table still use it.</source>
+        <translation>Die Zeile kann nicht gelöscht werden: Zeilen einer anderen Tabelle verwenden sie noch.</translation>
+    </message>
+    <message>
+        <source>The %1 cannot be deleted: it is still used by %2.</source>
+        <translation>Der %1 kann nicht gelöscht werden, er wird noch verwendet: %2.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+</context>
+<context>
     <name>BoundTextBox</name>
     <message>
         <source>&quot;%1&quot; is not a date.<byte value="xd"/>
@@ -78,6 +138,143 @@ Bitte geben Sie das Datum so ein: %2.</translation>
     <message>
         <source>No column goes to a Telvarin field yet.</source>
         <translation>Noch keine Spalte geht in ein Telvarin-Feld.</translation>
+    </message>
+</context>
+<context>
+    <name>Connection</name>
+    <message>
+        <source>The connection text names no provider: &quot;%1&quot;.</source>
+        <translation>Der Verbindungstext nennt keinen Provider: „%1“.</translation>
+    </message>
+    <message>
+        <source>Provider &quot;%1&quot; is not supported; the database opens with %2 or %3.</source>
+        <translation>Der Provider „%1“ wird nicht unterstützt; die Datenbank öffnet sich mit %2 oder %3.</translation>
+    </message>
+    <message>
+        <source>The connection text names no database file (Data Source): &quot;%1&quot;.</source>
+        <translation>Der Verbindungstext nennt keine Datenbankdatei (Data Source): „%1“.</translation>
+    </message>
+    <message>
+        <source>The connection to the database is closed.</source>
+        <translation>Die Verbindung zur Datenbank ist geschlossen.</translation>
+    </message>
+</context>
+<context>
+    <name>ContactExporter</name>
+    <message>
+        <source>The file &quot;%1&quot; cannot be written: %2.</source>
+        <translation>Die Datei „%1“ kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>There is no contact with the key %1; it may have been deleted meanwhile.</source>
+        <translation>Es gibt keinen Kontakt mit dem Schlüssel %1; er wurde vielleicht inzwischen gelöscht.</translation>
+    </message>
+</context>
+<context>
+    <name>ContactImporter</name>
+    <message>
+        <source>An import is already under way on this connection.</source>
+        <translation>Auf dieser Verbindung läuft bereits ein Import.</translation>
+    </message>
+    <message>
+        <source>The connection to the database is closed.</source>
+        <translation>Die Verbindung zur Datenbank ist geschlossen.</translation>
+    </message>
+    <message>
+        <source>No import has begun.</source>
+        <translation>Es hat kein Import begonnen.</translation>
+    </message>
+    <message>
+        <source>nothing here goes to a Telvarin field; left out.</source>
+        <translation>nichts davon gehört in ein Telvarin-Feld; ausgelassen.</translation>
+    </message>
+    <message>
+        <source>The new contact type cannot be found again.</source>
+        <translation>Der neue Kontakttyp ist nicht wieder auffindbar.</translation>
+    </message>
+    <message>
+        <source>The contact type &quot;%1&quot; was created.</source>
+        <translation>Der Kontakttyp „%1“ wurde angelegt.</translation>
+    </message>
+    <message>
+        <source> The card was left out.</source>
+        <translation> Die Karte wurde ausgelassen.</translation>
+    </message>
+    <message>
+        <source>1 card could not be read and was left out.</source>
+        <translation>1 Karte konnte nicht gelesen werden und wurde ausgelassen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cards could not be read and were left out.</source>
+        <translation>
+            <numerusform>%n Karte konnte nicht gelesen werden und wurde ausgelassen.</numerusform>
+            <numerusform>%n Karten konnten nicht gelesen werden und wurden ausgelassen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) without a field of their own were put in Notes (see the warnings).</source>
+        <translation>
+            <numerusform>%n Wert ohne eigenes Feld kam in die Notizen (siehe die Warnungen).</numerusform>
+            <numerusform>%n Werte ohne eigenes Feld kamen in die Notizen (siehe die Warnungen).</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) Telvarin has no place for, such as pictures, were left out (see the warnings).</source>
+        <translation>
+            <numerusform>%n Wert, für den Telvarin keinen Platz hat, etwa ein Bild, wurde ausgelassen (siehe die Warnungen).</numerusform>
+            <numerusform>%n Werte, für die Telvarin keinen Platz hat, etwa Bilder, wurden ausgelassen (siehe die Warnungen).</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No column of the file goes to a Telvarin field: there is nothing to import.</source>
+        <translation>Keine Spalte der Datei gehört in ein Telvarin-Feld: Es gibt nichts zu importieren.</translation>
+    </message>
+</context>
+<context>
+    <name>CsvSource</name>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: %2.</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>the file holds binary data; it is not a text table (CSV).</source>
+        <translation>die Datei enthält Binärdaten; sie ist keine Texttabelle (CSV).</translation>
+    </message>
+    <message>
+        <source>The file is not valid UTF-8 text; it was read as Windows-1252.</source>
+        <translation>Die Datei ist kein gültiger UTF-8-Text; sie wurde als Windows-1252 gelesen.</translation>
+    </message>
+    <message>
+        <source>The file is empty: it has no header line.</source>
+        <translation>Die Datei ist leer: Sie hat keine Kopfzeile.</translation>
+    </message>
+    <message>
+        <source>this is a vCard file, not a table; import it as a vCard (.vcf) file.</source>
+        <translation>dies ist eine vCard-Datei, keine Tabelle; importieren Sie sie als vCard-Datei (.vcf).</translation>
+    </message>
+    <message>
+        <source>Column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>the file holds a NUL character (binary data); it is not a text table (CSV).</source>
+        <translation>die Datei enthält ein NUL-Zeichen (Binärdaten); sie ist keine Texttabelle (CSV).</translation>
+    </message>
+    <message>
+        <source>this row has %1 fields but the header has %2 columns.</source>
+        <translation>diese Zeile hat %1 Felder, die Kopfzeile aber %2 Spalten.</translation>
+    </message>
+    <message>
+        <source>this row is longer than %1 million characters; no contact holds that much. The file is damaged or no table of contacts.</source>
+        <translation>diese Zeile ist länger als %1 Millionen Zeichen; so viel enthält kein Kontakt. Die Datei ist beschädigt oder keine Kontakttabelle.</translation>
+    </message>
+    <message>
+        <source>this row has more than %1 fields; no table of contacts has that many. The file is damaged or no table of contacts.</source>
+        <translation>diese Zeile hat mehr als %1 Felder; so viele hat keine Kontakttabelle. Die Datei ist beschädigt oder keine Kontakttabelle.</translation>
+    </message>
+    <message>
+        <source>the quoted field that begins on this line has no closing quote; the file is cut short or damaged.</source>
+        <translation>dem Feld in Anführungszeichen, das in dieser Zeile beginnt, fehlt das schließende Anführungszeichen; die Datei ist abgeschnitten oder beschädigt.</translation>
     </message>
 </context>
 <context>
@@ -321,6 +518,35 @@ Sie enthält die Kontakttypen %2; ändern Sie sie mit „Kontakttypen bearbeiten
     <message>
         <source>&amp;Export…</source>
         <translation>&amp;Exportieren…</translation>
+    </message>
+</context>
+<context>
+    <name>FieldMapping</name>
+    <message>
+        <source>Column %1</source>
+        <translation>Spalte %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the column &quot;%2&quot; is not a date; the %3 was left empty.</source>
+        <translation>„%1“ in der Spalte „%2“ ist kein Datum; das Feld %3 blieb leer.</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Phone (%1)</source>
+        <translation>Telefon (%1)</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; has no field of its own; it was put in Notes.</source>
+        <translation>%1 „%2“ hat kein eigenes Feld; es kam in die Notizen.</translation>
+    </message>
+    <message>
+        <source>Also in the imported row:
+</source>
+        <translation>Außerdem in der importierten Zeile:
+</translation>
     </message>
 </context>
 <context>
@@ -1098,6 +1324,186 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     </message>
 </context>
 <context>
+    <name>ImportJob</name>
+    <message>
+        <source>Contact files (*.vcf *.vcard *.csv *.tsv *.txt *.mdb *.accdb)</source>
+        <translation>Kontaktdateien (*.vcf *.vcard *.csv *.tsv *.txt *.mdb *.accdb)</translation>
+    </message>
+    <message>
+        <source>vCard files (*.vcf *.vcard)</source>
+        <translation>vCard-Dateien (*.vcf *.vcard)</translation>
+    </message>
+    <message>
+        <source>CSV and tab-separated files (*.csv *.tsv *.txt)</source>
+        <translation>CSV- und tabulatorgetrennte Dateien (*.csv *.tsv *.txt)</translation>
+    </message>
+    <message>
+        <source>Access databases (*.mdb *.accdb)</source>
+        <translation>Access-Datenbanken (*.mdb *.accdb)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source> The row was left out.</source>
+        <translation> Die Zeile wurde ausgelassen.</translation>
+    </message>
+    <message>
+        <source>Columns not imported: </source>
+        <translation>Nicht importierte Spalten: </translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>1 row could not be read and was left out.</source>
+        <translation>1 Zeile konnte nicht gelesen werden und wurde ausgelassen.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n rows could not be read and were left out.</source>
+        <translation>
+            <numerusform>%n Zeile konnte nicht gelesen werden und wurde ausgelassen.</numerusform>
+            <numerusform>%n Zeilen konnten nicht gelesen werden und wurden ausgelassen.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ImportWarning</name>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Zeile %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>JetFileTable</name>
+    <message>
+        <source>&apos;%1&apos; has no table named &apos;%2&apos;.</source>
+        <translation>„%1“ hat keine Tabelle namens „%2“.</translation>
+    </message>
+    <message>
+        <source>The table &apos;%1&apos; of &apos;%2&apos; could not be read: the file may be damaged.</source>
+        <translation>Die Tabelle „%1“ von „%2“ konnte nicht gelesen werden: Die Datei ist vielleicht beschädigt.</translation>
+    </message>
+    <message>
+        <source>The column &apos;%1&apos; of the table &apos;%2&apos; is of a kind Telvarin cannot read (type %3); it was left out.</source>
+        <translation>Die Spalte „%1“ der Tabelle „%2“ ist von einer Art, die Telvarin nicht lesen kann (Typ %3); sie wurde ausgelassen.</translation>
+    </message>
+    <message>
+        <source>The column &apos;%1&apos; of the table &apos;%2&apos; is a calculated Yes/No column, which Telvarin cannot read; it was left out.</source>
+        <translation>Die Spalte „%1“ der Tabelle „%2“ ist eine berechnete Ja/Nein-Spalte, die Telvarin nicht lesen kann; sie wurde ausgelassen.</translation>
+    </message>
+    <message>
+        <source>A row of the table &apos;%1&apos; of &apos;%2&apos; is damaged.</source>
+        <translation>Eine Zeile der Tabelle „%1“ von „%2“ ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>A long value in the table &apos;%1&apos; of &apos;%2&apos; is damaged.</source>
+        <translation>Ein langer Wert in der Tabelle „%1“ von „%2“ ist beschädigt.</translation>
+    </message>
+</context>
+<context>
+    <name>JetHandle</name>
+    <message>
+        <source>an unknown version (%1)</source>
+        <translation>einer unbekannten Version (%1)</translation>
+    </message>
+    <message>
+        <source>Could not find file &apos;%1&apos;.</source>
+        <translation>Die Datei „%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a folder, not a database file.</source>
+        <translation>„%1“ ist ein Ordner, keine Datenbankdatei.</translation>
+    </message>
+    <message>
+        <source>The file &apos;%1&apos; cannot be read: %2.</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not an Access database (.mdb or .accdb file).</source>
+        <translation>„%1“ ist keine Access-Datenbank (.mdb- oder .accdb-Datei).</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is an Access database of %2, which this program cannot read.</source>
+        <translation>„%1“ ist eine Access-Datenbank von %2, die dieses Programm nicht lesen kann.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; could not be read as an Access database of %2: it may be damaged or encrypted.</source>
+        <translation>„%1“ konnte nicht als Access-Datenbank von %2 gelesen werden: Sie ist vielleicht beschädigt oder verschlüsselt.</translation>
+    </message>
+    <message>
+        <source>The list of tables of &apos;%1&apos; could not be read: the file may be damaged or encrypted.</source>
+        <translation>Die Tabellenliste von „%1“ konnte nicht gelesen werden: Die Datei ist vielleicht beschädigt oder verschlüsselt.</translation>
+    </message>
+</context>
+<context>
+    <name>JetProcess</name>
+    <message>
+        <source>signal %1</source>
+        <translation>Signal %1</translation>
+    </message>
+    <message>
+        <source>Access databases cannot be read: the reader &apos;%1&apos; is missing. Install Telvarin again.</source>
+        <translation>Access-Datenbanken können nicht gelesen werden: Das Leseprogramm „%1“ fehlt. Installieren Sie Telvarin erneut.</translation>
+    </message>
+    <message>
+        <source>The reader of Access databases cannot be started: %1.</source>
+        <translation>Das Leseprogramm für Access-Datenbanken kann nicht gestartet werden: %1.</translation>
+    </message>
+    <message>
+        <source>its reader stopped answering for %1 seconds</source>
+        <translation>sein Leseprogramm hat %1 Sekunden lang nicht geantwortet</translation>
+    </message>
+    <message>
+        <source> (The reader said: %1)</source>
+        <translation> (Das Leseprogramm meldete: %1)</translation>
+    </message>
+    <message>
+        <source>its reader was lost</source>
+        <translation>sein Leseprogramm ging verloren</translation>
+    </message>
+    <message>
+        <source>reading it needs more than %1 MiB of memory</source>
+        <translation>das Lesen braucht mehr als %1 MiB Speicher</translation>
+    </message>
+    <message>
+        <source>reading it took more than %1 seconds of processor time</source>
+        <translation>das Lesen brauchte mehr als %1 Sekunden Prozessorzeit</translation>
+    </message>
+    <message>
+        <source>its reader crashed (%1)</source>
+        <translation>sein Leseprogramm ist abgestürzt (%1)</translation>
+    </message>
+    <message>
+        <source>its reader stopped with exit code %1</source>
+        <translation>sein Leseprogramm endete mit dem Exit-Code %1</translation>
+    </message>
+    <message>
+        <source>its reader stopped before it was done</source>
+        <translation>sein Leseprogramm endete, bevor es fertig war</translation>
+    </message>
+</context>
+<context>
+    <name>JetStream</name>
+    <message>
+        <source>&apos;%1&apos; seems to be damaged and cannot be read: %2.</source>
+        <translation>„%1“ scheint beschädigt zu sein und kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>its reader sent data that makes no sense</source>
+        <translation>sein Leseprogramm schickte unsinnige Daten</translation>
+    </message>
+</context>
+<context>
+    <name>JetTable</name>
+    <message>
+        <source>The table &apos;%1&apos; says it holds %2 rows, but only %3 could be read: the file may be damaged.</source>
+        <translation>Die Tabelle „%1“ gibt %2 Zeilen an, aber nur %3 konnten gelesen werden: Die Datei ist vielleicht beschädigt.</translation>
+    </message>
+</context>
+<context>
     <name>JetTableDialog</name>
     <message>
         <source>Import %1</source>
@@ -1129,6 +1535,126 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     <message>
         <source>&amp;Next…</source>
         <translation>&amp;Weiter…</translation>
+    </message>
+</context>
+<context>
+    <name>JetTableSource</name>
+    <message>
+        <source>Table &apos;%1&apos; of a %2 file.</source>
+        <translation>Tabelle „%1“ einer %2-Datei.</translation>
+    </message>
+</context>
+<context>
+    <name>LegacyConversion</name>
+    <message>
+        <source>The database &apos;%1&apos; cannot be created in its folder: %2.</source>
+        <translation>Die Datenbank „%1“ kann in ihrem Ordner nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>opening the new database</source>
+        <translation>beim Öffnen der neuen Datenbank</translation>
+    </message>
+    <message>
+        <source>%1 %2, %3: %4 Left empty.</source>
+        <translation>%1 %2, %3: %4 Leer gelassen.</translation>
+    </message>
+    <message>
+        <source>The row of %1 with the key %2 could not be converted: %3.</source>
+        <translation>Die Zeile von %1 mit dem Schlüssel %2 konnte nicht umgewandelt werden: %3.</translation>
+    </message>
+    <message>
+        <source>The conversion was cancelled.</source>
+        <translation>Die Umwandlung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Contact %1 (%2): its type %3 no longer exists; kept with no type.</source>
+        <translation>Kontakt %1 (%2): Sein Typ %3 existiert nicht mehr; ohne Typ behalten.</translation>
+    </message>
+    <message>
+        <source>Call %1 of %2 (&quot;%3&quot;): its contact %4 no longer exists; not converted.</source>
+        <translation>Anruf %1 vom %2 („%3“): Sein Kontakt %4 existiert nicht mehr; nicht umgewandelt.</translation>
+    </message>
+    <message>
+        <source>no name</source>
+        <translation>ohne Namen</translation>
+    </message>
+    <message>
+        <source>The new database &apos;%1&apos; cannot be flushed.</source>
+        <translation>Die neue Datenbank „%1“ kann nicht auf die Platte geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The new database &apos;%1&apos; could not be written to the disk.</source>
+        <translation>Die neue Datenbank „%1“ konnte nicht auf die Platte geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Converted %1, %2 and %3.</source>
+        <translation>Umgewandelt: %1, %2 und %3.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln contact types</source>
+        <translation>
+            <numerusform>%Ln Kontakttyp</numerusform>
+            <numerusform>%Ln Kontakttypen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln contacts</source>
+        <translation>
+            <numerusform>%Ln Kontakt</numerusform>
+            <numerusform>%Ln Kontakte</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln calls</source>
+        <translation>
+            <numerusform>%Ln Anruf</numerusform>
+            <numerusform>%Ln Anrufe</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Columns Telvarin has no place for, not converted: %1.</source>
+        <translation>Spalten, für die Telvarin keinen Platz hat, nicht umgewandelt: %1.</translation>
+    </message>
+    <message>
+        <source>Columns the old database did not have, left empty: %1.</source>
+        <translation>Spalten, die die alte Datenbank nicht hatte, leer gelassen: %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln calls whose contact no longer exists were not converted.</source>
+        <translation>
+            <numerusform>%Ln Anruf, dessen Kontakt nicht mehr existiert, wurde nicht umgewandelt.</numerusform>
+            <numerusform>%Ln Anrufe, deren Kontakt nicht mehr existiert, wurden nicht umgewandelt.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln contacts whose type no longer exists were kept with no type.</source>
+        <translation>
+            <numerusform>%Ln Kontakt, dessen Typ nicht mehr existiert, wurde ohne Typ behalten.</numerusform>
+            <numerusform>%Ln Kontakte, deren Typ nicht mehr existiert, wurden ohne Typ behalten.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln values that fit no column were left empty.</source>
+        <translation>
+            <numerusform>%Ln Wert, der in keine Spalte passte, wurde leer gelassen.</numerusform>
+            <numerusform>%Ln Werte, die in keine Spalte passten, wurden leer gelassen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>  … and %1 more.</source>
+        <translation>  … und %1 weitere.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; exists already; an existing database is never overwritten. Move it away or choose another name.</source>
+        <translation>„%1“ gibt es schon; eine vorhandene Datenbank wird nie überschrieben. Verschieben Sie sie oder wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>This is not a database of an earlier version of Telvarin: it has no table &apos;%1&apos; (it needs Contacts, Calls and Contact Types).</source>
+        <translation>Dies ist keine Datenbank einer früheren Version von Telvarin: Ihr fehlt die Tabelle „%1“ (sie braucht Contacts, Calls und Contact Types).</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; could not be put in place (it appeared meanwhile, or the folder refused it); an existing database is never overwritten.</source>
+        <translation>„%1“ konnte nicht an seinen Platz gesetzt werden (die Datei ist inzwischen aufgetaucht, oder der Ordner hat es verweigert); eine vorhandene Datenbank wird nie überschrieben.</translation>
     </message>
 </context>
 <context>
@@ -1226,6 +1752,24 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     </message>
 </context>
 <context>
+    <name>NameOrderedRows</name>
+    <message>
+        <source>The contacts&apos; names are too many to sort in memory.</source>
+        <translation>Es sind zu viele Kontaktnamen, um sie im Speicher zu sortieren.</translation>
+    </message>
+</context>
+<context>
+    <name>NativeStatement</name>
+    <message>
+        <source>The connection to the database is closed.</source>
+        <translation>Die Verbindung zur Datenbank ist geschlossen.</translation>
+    </message>
+    <message>
+        <source>The statement needs the database file&apos;s connection.</source>
+        <translation>Die Anweisung braucht die Verbindung der Datenbankdatei.</translation>
+    </message>
+</context>
+<context>
     <name>NavigatorBar</name>
     <message>
         <source>First %1</source>
@@ -1242,6 +1786,153 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     <message>
         <source>Last %1</source>
         <translation>Letzter %1</translation>
+    </message>
+</context>
+<context>
+    <name>PostgresBackend</name>
+    <message>
+        <source>The database server (%1) did not answer within %2 seconds. It may be overloaded or stopped; nothing was changed by the step that waited.</source>
+        <translation>Der Datenbankserver (%1) hat nicht innerhalb von %2 Sekunden geantwortet. Er ist vielleicht überlastet oder angehalten; der wartende Schritt hat nichts geändert.</translation>
+    </message>
+    <message>
+        <source>the local server</source>
+        <translation>dem lokalen Server</translation>
+    </message>
+    <message>
+        <source>database &quot;%1&quot; on %2 port %3</source>
+        <translation>Datenbank „%1“ auf %2 Port %3</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a PostgreSQL address; write it as postgresql://user@host:port/database?sslmode=require.</source>
+        <translation>„%1“ ist keine PostgreSQL-Adresse; schreiben Sie sie als postgresql://user@host:port/database?sslmode=require.</translation>
+    </message>
+    <message>
+        <source>The server address cannot be used: %1</source>
+        <translation>Die Serveradresse kann nicht verwendet werden: %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no connection option of PostgreSQL.</source>
+        <translation>„%1“ ist keine Verbindungsoption von PostgreSQL.</translation>
+    </message>
+    <message>
+        <source>the option &apos;%1&apos; is given twice.</source>
+        <translation>die Option „%1“ ist zweimal angegeben.</translation>
+    </message>
+    <message>
+        <source>the option &apos;%1&apos; holds a control character.</source>
+        <translation>die Option „%1“ enthält ein Steuerzeichen.</translation>
+    </message>
+    <message>
+        <source>the port &apos;%1&apos; is no port number.</source>
+        <translation>der Port „%1“ ist keine Portnummer.</translation>
+    </message>
+    <message>
+        <source>the option &apos;%1&apos; holds a semicolon, which cannot be passed on.</source>
+        <translation>die Option „%1“ enthält ein Semikolon, das nicht weitergegeben werden kann.</translation>
+    </message>
+    <message>
+        <source>Qt&apos;s PostgreSQL driver (QPSQL) is not installed; the server cannot be used.</source>
+        <translation>Der PostgreSQL-Treiber von Qt (QPSQL) ist nicht installiert; der Server kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>The server of the %1 asks for a password.</source>
+        <translation>Der Server von %1 verlangt ein Passwort.</translation>
+    </message>
+    <message>
+        <source>The server of the %1 refused the login: %2</source>
+        <translation>Der Server von %1 hat die Anmeldung abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>The server has no %1: %2</source>
+        <translation>Der Server hat keine %1: %2</translation>
+    </message>
+    <message>
+        <source>The database server of the %1 did not answer within %2 seconds: it accepts connections but does not answer them.</source>
+        <translation>Der Datenbankserver von %1 hat nicht innerhalb von %2 Sekunden geantwortet: Er nimmt Verbindungen an, beantwortet sie aber nicht.</translation>
+    </message>
+    <message>
+        <source>The database server of the %1 cannot be reached: %2</source>
+        <translation>Der Datenbankserver von %1 ist nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>The database driver gave no PostgreSQL handle.</source>
+        <translation>Der Datenbanktreiber lieferte kein PostgreSQL-Handle.</translation>
+    </message>
+    <message>
+        <source>The %1 is not a Telvarin database (it has no %2 table). Create it with telvarin-createdb --server.</source>
+        <translation>%1 ist keine Telvarin-Datenbank (ihr fehlt die Tabelle %2). Legen Sie sie mit telvarin-createdb --server an.</translation>
+    </message>
+    <message>
+        <source>The connection to the database server (%1) was lost: %2</source>
+        <translation>Die Verbindung zum Datenbankserver (%1) ging verloren: %2</translation>
+    </message>
+    <message>
+        <source>The connection to the database is closed.</source>
+        <translation>Die Verbindung zur Datenbank ist geschlossen.</translation>
+    </message>
+    <message>
+        <source>the rows being read are gone with it.</source>
+        <translation>die gerade gelesenen Zeilen sind mit ihr verloren.</translation>
+    </message>
+    <message>
+        <source> The unfinished work was not stored.</source>
+        <translation> Die unfertige Arbeit wurde nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The connection was closed before all the rows were read.</source>
+        <translation>Die Verbindung wurde geschlossen, bevor alle Zeilen gelesen waren.</translation>
+    </message>
+    <message>
+        <source>The table &apos;%1&apos; has no key column.</source>
+        <translation>Die Tabelle „%1“ hat keine Schlüsselspalte.</translation>
+    </message>
+    <message>
+        <source>The query cannot be run: no such table (%1).</source>
+        <translation>Die Abfrage kann nicht ausgeführt werden: Diese Tabelle gibt es nicht (%1).</translation>
+    </message>
+    <message>
+        <source>The change refers to a row that does not exist in a related table, or other rows still refer to the value being changed (%1).</source>
+        <translation>Die Änderung verweist auf eine Zeile, die es in einer verknüpften Tabelle nicht gibt, oder andere Zeilen verweisen noch auf den geänderten Wert (%1).</translation>
+    </message>
+    <message>
+        <source>The change would store a value twice where it must be unique (%1).</source>
+        <translation>Die Änderung würde einen Wert doppelt speichern, wo er eindeutig sein muss (%1).</translation>
+    </message>
+    <message>
+        <source>A required value is missing (%1).</source>
+        <translation>Ein nötiger Wert fehlt (%1).</translation>
+    </message>
+    <message>
+        <source>The change was refused by a rule of the database (%1).</source>
+        <translation>Die Änderung wurde von einer Regel der Datenbank abgelehnt (%1).</translation>
+    </message>
+    <message>
+        <source>The row is locked by another user (waited %1 seconds). Try again when the other user has finished.</source>
+        <translation>Die Zeile ist von einem anderen Benutzer gesperrt (%1 Sekunden gewartet). Versuchen Sie es erneut, wenn der andere Benutzer fertig ist.</translation>
+    </message>
+    <message>
+        <source>The database server took longer than %1 seconds over a step and stopped it; nothing of that step was changed. Try again when the server is less busy.</source>
+        <translation>Der Datenbankserver brauchte für einen Schritt länger als %1 Sekunden und hat ihn abgebrochen; nichts von diesem Schritt wurde geändert. Versuchen Sie es erneut, wenn der Server weniger beschäftigt ist.</translation>
+    </message>
+    <message>
+        <source>A value does not fit its column (%1).</source>
+        <translation>Ein Wert passt nicht in seine Spalte (%1).</translation>
+    </message>
+    <message>
+        <source>The database cannot be read: %1. Ask the administrator of the server for access to Telvarin&apos;s tables.</source>
+        <translation>Die Datenbank kann nicht gelesen werden: %1. Bitten Sie die Verwaltung des Servers um Zugriff auf die Tabellen von Telvarin.</translation>
+    </message>
+    <message>
+        <source>The database cannot be written: %1.</source>
+        <translation>In die Datenbank kann nicht geschrieben werden: %1.</translation>
+    </message>
+    <message>
+        <source>The query cannot be run: %1.</source>
+        <translation>Die Abfrage kann nicht ausgeführt werden: %1.</translation>
+    </message>
+    <message>
+        <source>The connection to the database server was lost: %1</source>
+        <translation>Die Verbindung zum Datenbankserver ging verloren: %1</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1955,61 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>Recordset</name>
+    <message>
+        <source>The record set is closed.</source>
+        <translation>Die Datensatzgruppe ist geschlossen.</translation>
+    </message>
+    <message>
+        <source>The connection of the record set is closed.</source>
+        <translation>Die Verbindung der Datensatzgruppe ist geschlossen.</translation>
+    </message>
+    <message>
+        <source>There is no current record: the record set stands before its first or after its last row, or the row was deleted.</source>
+        <translation>Es gibt keinen aktuellen Datensatz: Die Datensatzgruppe steht vor ihrer ersten oder nach ihrer letzten Zeile, oder die Zeile wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>The record set is read-only: it was opened for reading, or its source is not a single table whose rows can be written.</source>
+        <translation>Die Datensatzgruppe ist schreibgeschützt: Sie wurde zum Lesen geöffnet, oder ihre Quelle ist keine einzelne Tabelle, deren Zeilen geschrieben werden können.</translation>
+    </message>
+    <message>
+        <source>There is no field at position %1; the record set has %2 fields.</source>
+        <translation>An Position %1 gibt es kein Feld; die Datensatzgruppe hat %2 Felder.</translation>
+    </message>
+    <message>
+        <source>There is no field named &apos;%1&apos; in this record set.</source>
+        <translation>In dieser Datensatzgruppe gibt es kein Feld namens „%1“.</translation>
+    </message>
+    <message>
+        <source>The connection is closed; a record set needs an open connection.</source>
+        <translation>Die Verbindung ist geschlossen; eine Datensatzgruppe braucht eine offene Verbindung.</translation>
+    </message>
+    <message>
+        <source>The record set is already past its last row; it cannot move further.</source>
+        <translation>Die Datensatzgruppe steht schon hinter ihrer letzten Zeile; sie kann nicht weiter.</translation>
+    </message>
+    <message>
+        <source>The record set is already before its first row; it cannot move further.</source>
+        <translation>Die Datensatzgruppe steht schon vor ihrer ersten Zeile; sie kann nicht weiter.</translation>
+    </message>
+    <message>
+        <source>The criterion &quot;%1&quot; cannot be read; write it as field=value, for example contactid=17.</source>
+        <translation>Das Kriterium „%1“ kann nicht gelesen werden; schreiben Sie es als Feld=Wert, zum Beispiel contactid=17.</translation>
+    </message>
+    <message>
+        <source>The row was deleted by another user since you read it; your changes are kept but cannot be stored. Cancel them to go on.</source>
+        <translation>Die Zeile wurde von einem anderen Benutzer gelöscht, seit Sie sie gelesen haben; Ihre Änderungen bleiben erhalten, können aber nicht gespeichert werden. Verwerfen Sie sie, um weiterzumachen.</translation>
+    </message>
+    <message>
+        <source>The row was changed by another user since you read it; your changes are kept. Press Save Contact again to store them over the other user&apos;s changes, or cancel them to see the stored row.</source>
+        <translation>Die Zeile wurde von einem anderen Benutzer geändert, seit Sie sie gelesen haben; Ihre Änderungen bleiben erhalten. Drücken Sie erneut „Kontakt speichern“, um sie über die Änderungen des anderen Benutzers zu speichern, oder verwerfen Sie sie, um die gespeicherte Zeile zu sehen.</translation>
+    </message>
+    <message>
+        <source>There is no row %1 in the record set.</source>
+        <translation>Die Datensatzgruppe hat keine Zeile %1.</translation>
     </message>
 </context>
 <context>
@@ -1452,6 +2198,29 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     </message>
 </context>
 <context>
+    <name>Schema</name>
+    <message>
+        <source>&apos;%1&apos; exists already; an existing database is never overwritten. Move it away or choose another name.</source>
+        <translation>„%1“ gibt es schon; eine vorhandene Datenbank wird nie überschrieben. Verschieben Sie sie oder wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>The folder &apos;%1&apos; does not exist.</source>
+        <translation>Den Ordner „%1“ gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>The database &apos;%1&apos; cannot be created: %2.</source>
+        <translation>Die Datenbank „%1“ kann nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>The database &apos;%1&apos; could not be created: %2</source>
+        <translation>Die Datenbank „%1“ konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; could not be put in place (it appeared meanwhile, or the folder refused it); an existing database is never overwritten.</source>
+        <translation>„%1“ konnte nicht an seinen Platz gesetzt werden (die Datei ist inzwischen aufgetaucht, oder der Ordner hat es verweigert); eine vorhandene Datenbank wird nie überschrieben.</translation>
+    </message>
+</context>
+<context>
     <name>ServerLogin</name>
     <message>
         <source>Password for the %1:</source>
@@ -1473,6 +2242,37 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     </message>
 </context>
 <context>
+    <name>ServerSchema</name>
+    <message>
+        <source>The database driver gave no PostgreSQL handle.</source>
+        <translation>Der Datenbanktreiber lieferte kein PostgreSQL-Handle.</translation>
+    </message>
+    <message>
+        <source>The rows of %1 could not be copied: %2</source>
+        <translation>Die Zeilen von %1 konnten nicht kopiert werden: %2</translation>
+    </message>
+    <message>
+        <source>The database already holds %1; an existing database is never overwritten. Choose an empty database.</source>
+        <translation>Die Datenbank enthält bereits %1; eine vorhandene Datenbank wird nie überschrieben. Wählen Sie eine leere Datenbank.</translation>
+    </message>
+    <message>
+        <source>The database could not be set up (nothing was changed): %1</source>
+        <translation>Die Datenbank konnte nicht eingerichtet werden (nichts wurde geändert): %1</translation>
+    </message>
+    <message>
+        <source>The database holds no Telvarin contacts (no tables Contacts and Calls); nothing was changed.</source>
+        <translation>Die Datenbank enthält keine Telvarin-Kontakte (keine Tabellen Contacts und Calls); nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>added the index &quot;ContactsByReportName&quot; (reports by name)</source>
+        <translation>den Index „ContactsByReportName“ angelegt (Berichte nach Namen)</translation>
+    </message>
+    <message>
+        <source>report 2 finds its letters along that index (&quot;qryRep2A&quot;)</source>
+        <translation>Bericht 2 findet seine Buchstaben über diesen Index („qryRep2A“)</translation>
+    </message>
+</context>
+<context>
     <name>ServerWatch</name>
     <message>
         <source>The database server does not answer; Telvarin keeps trying and keeps what you typed. %1</source>
@@ -1481,6 +2281,33 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     <message>
         <source>The database server has not answered for %1 seconds: %2</source>
         <translation>Der Datenbankserver hat %1 Sekunden lang nicht geantwortet: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ShapeCommand</name>
+    <message>
+        <source>the end of the command</source>
+        <translation>das Ende des Befehls</translation>
+    </message>
+    <message>
+        <source>The shape command cannot be read: %1 expected at character %2 of &quot;%3&quot;.</source>
+        <translation>Der Shape-Befehl kann nicht gelesen werden: %1 erwartet bei Zeichen %2 von „%3“.</translation>
+    </message>
+    <message>
+        <source>a name</source>
+        <translation>ein Name</translation>
+    </message>
+    <message>
+        <source>a closing %1</source>
+        <translation>ein schließendes %1</translation>
+    </message>
+    <message>
+        <source>a query inside the braces</source>
+        <translation>eine Abfrage in den geschweiften Klammern</translation>
+    </message>
+    <message>
+        <source>The relation column &apos;%1&apos; is missing from the rows of %2.</source>
+        <translation>Die Verknüpfungsspalte „%1“ fehlt in den Zeilen von %2.</translation>
     </message>
 </context>
 <context>
@@ -1500,6 +2327,101 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     <message>
         <source>Hide this at next startup</source>
         <translation>Beim nächsten Start nicht mehr zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>SqliteBackend</name>
+    <message>
+        <source>out of memory</source>
+        <translation>kein Speicher mehr frei</translation>
+    </message>
+    <message>
+        <source>Could not find file &apos;%1&apos;.</source>
+        <translation>Die Datei „%1“ wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is a folder, not a Telvarin database.</source>
+        <translation>„%1“ ist ein Ordner, keine Telvarin-Datenbank.</translation>
+    </message>
+    <message>
+        <source>The database file &apos;%1&apos; cannot be read: %2.</source>
+        <translation>Die Datenbankdatei „%1“ kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a Telvarin database (unrecognised format).</source>
+        <translation>„%1“ ist keine Telvarin-Datenbank (unbekanntes Format).</translation>
+    </message>
+    <message>
+        <source>The database file &apos;%1&apos; is read-only; Telvarin needs to write to it. Make the file writable and try again.</source>
+        <translation>Die Datenbankdatei „%1“ ist schreibgeschützt; Telvarin muss in sie schreiben. Machen Sie die Datei beschreibbar und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The folder of the database &apos;%1&apos; is read-only; the database keeps its journal beside the file. Make the folder writable and try again.</source>
+        <translation>Der Ordner der Datenbank „%1“ ist schreibgeschützt; die Datenbank führt ihr Journal neben der Datei. Machen Sie den Ordner beschreibbar und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The database &apos;%1&apos; cannot be opened: %2</source>
+        <translation>Die Datenbank „%1“ kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>The database driver gave no SQLite handle.</source>
+        <translation>Der Datenbanktreiber lieferte kein SQLite-Handle.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a Telvarin database (it has no %2 table).</source>
+        <translation>„%1“ ist keine Telvarin-Datenbank (ihr fehlt die Tabelle %2).</translation>
+    </message>
+    <message>
+        <source>The database &apos;%1&apos; can only be read; Telvarin needs to write to it.</source>
+        <translation>Die Datenbank „%1“ kann nur gelesen werden; Telvarin muss in sie schreiben.</translation>
+    </message>
+    <message>
+        <source>The database</source>
+        <translation>Die Datenbank</translation>
+    </message>
+    <message>
+        <source>The database &apos;%1&apos;</source>
+        <translation>Die Datenbank „%1“</translation>
+    </message>
+    <message>
+        <source>%1 is locked by another user or program (waited %2 seconds). Try again when the other program has finished.</source>
+        <translation>%1 ist von einem anderen Benutzer oder Programm gesperrt (%2 Sekunden gewartet). Versuchen Sie es erneut, wenn das andere Programm fertig ist.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: the file or its folder is read-only (%2).</source>
+        <translation>In %1 kann nicht geschrieben werden: Die Datei oder ihr Ordner ist schreibgeschützt (%2).</translation>
+    </message>
+    <message>
+        <source>%1 is damaged or not a Telvarin database (%2).</source>
+        <translation>%1 ist beschädigt oder keine Telvarin-Datenbank (%2).</translation>
+    </message>
+    <message>
+        <source>The disk is full; nothing was stored (%1).</source>
+        <translation>Der Datenträger ist voll; nichts wurde gespeichert (%1).</translation>
+    </message>
+    <message>
+        <source>A value does not fit its column (%1).</source>
+        <translation>Ein Wert passt nicht in seine Spalte (%1).</translation>
+    </message>
+    <message>
+        <source>The query cannot be run: %1.</source>
+        <translation>Die Abfrage kann nicht ausgeführt werden: %1.</translation>
+    </message>
+    <message>
+        <source>The change refers to a row that does not exist in a related table, or other rows still refer to the value being changed (%1).</source>
+        <translation>Die Änderung verweist auf eine Zeile, die es in einer verknüpften Tabelle nicht gibt, oder andere Zeilen verweisen noch auf den geänderten Wert (%1).</translation>
+    </message>
+    <message>
+        <source>The change would store a value twice where it must be unique (%1).</source>
+        <translation>Die Änderung würde einen Wert doppelt speichern, wo er eindeutig sein muss (%1).</translation>
+    </message>
+    <message>
+        <source>A required value is missing (%1).</source>
+        <translation>Ein nötiger Wert fehlt (%1).</translation>
+    </message>
+    <message>
+        <source>The change was refused by a rule of the database (%1).</source>
+        <translation>Die Änderung wurde von einer Regel der Datenbank abgelehnt (%1).</translation>
     </message>
 </context>
 <context>
@@ -1538,6 +2460,397 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     <message>
         <source>Run-time error &apos;%1&apos;:</source>
         <translation>Laufzeitfehler &apos;%1&apos;:</translation>
+    </message>
+</context>
+<context>
+    <name>VCardLineReader</name>
+    <message>
+        <source>the file holds binary data; it is not a vCard file.</source>
+        <translation>die Datei enthält Binärdaten; sie ist keine vCard-Datei.</translation>
+    </message>
+    <message>
+        <source>this line is longer than %1 MB; no vCard holds such a line.</source>
+        <translation>diese Zeile ist länger als %1 MB; keine vCard enthält eine solche Zeile.</translation>
+    </message>
+    <message>
+        <source>this property is longer than %1 MB; no contact holds that much.</source>
+        <translation>diese Eigenschaft ist länger als %1 MB; so viel enthält kein Kontakt.</translation>
+    </message>
+    <message>
+        <source>a property without a name.</source>
+        <translation>eine Eigenschaft ohne Namen.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a vCard property (no colon); the file is not a vCard file or is damaged.</source>
+        <translation>„%1“ ist keine vCard-Eigenschaft (kein Doppelpunkt); die Datei ist keine vCard-Datei oder beschädigt.</translation>
+    </message>
+    <message>
+        <source>the value holds a NUL character (binary data); it is not text.</source>
+        <translation>der Wert enthält ein NUL-Zeichen (Binärdaten); er ist kein Text.</translation>
+    </message>
+</context>
+<context>
+    <name>VCardReader</name>
+    <message>
+        <source>%1 was left out: Telvarin has no place for it.</source>
+        <translation>%1 wurde ausgelassen: Telvarin hat keinen Platz dafür.</translation>
+    </message>
+    <message>
+        <source>Middle name</source>
+        <translation>Zweiter Vorname</translation>
+    </message>
+    <message>
+        <source>Name prefix</source>
+        <translation>Namenspräfix</translation>
+    </message>
+    <message>
+        <source>Name suffix</source>
+        <translation>Namenssuffix</translation>
+    </message>
+    <message>
+        <source>Home fax</source>
+        <translation>Fax privat</translation>
+    </message>
+    <message>
+        <source>Work phone</source>
+        <translation>Telefon geschäftlich</translation>
+    </message>
+    <message>
+        <source>Home phone</source>
+        <translation>Telefon privat</translation>
+    </message>
+    <message>
+        <source>Address label</source>
+        <translation>Adressetikett</translation>
+    </message>
+    <message>
+        <source>The picture (PHOTO)</source>
+        <translation>Das Bild (PHOTO)</translation>
+    </message>
+    <message>
+        <source>The logo (LOGO)</source>
+        <translation>Das Logo (LOGO)</translation>
+    </message>
+    <message>
+        <source>The sound (SOUND)</source>
+        <translation>Der Ton (SOUND)</translation>
+    </message>
+    <message>
+        <source>The key (KEY)</source>
+        <translation>Der Schlüssel (KEY)</translation>
+    </message>
+    <message>
+        <source>Web page</source>
+        <translation>Webseite</translation>
+    </message>
+    <message>
+        <source>Instant messaging</source>
+        <translation>Sofortnachrichten</translation>
+    </message>
+    <message>
+        <source>Time zone</source>
+        <translation>Zeitzone</translation>
+    </message>
+    <message>
+        <source>the birthday &quot;%1&quot; has no year; the birthdate was left empty and the birthday put in Notes.</source>
+        <translation>der Geburtstag „%1“ hat kein Jahr; das Geburtsdatum blieb leer und der Geburtstag kam in die Notizen.</translation>
+    </message>
+    <message>
+        <source>the birthday &quot;%1&quot; is not a date; the birthdate was left empty and the birthday put in Notes.</source>
+        <translation>der Geburtstag „%1“ ist kein Datum; das Geburtsdatum blieb leer und der Geburtstag kam in die Notizen.</translation>
+    </message>
+    <message>
+        <source>Work address</source>
+        <translation>Adresse geschäftlich</translation>
+    </message>
+    <message>
+        <source>Home address</source>
+        <translation>Adresse privat</translation>
+    </message>
+    <message>
+        <source>Also in the imported card:</source>
+        <translation>Außerdem in der importierten Karte:</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; has no field of its own; it was put in Notes.</source>
+        <translation>%1 „%2“ hat kein eigenes Feld; es kam in die Notizen.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: %2.</source>
+        <translation>Die Datei „%1“ kann nicht gelesen werden: %2.</translation>
+    </message>
+    <message>
+        <source>the card that begins here has no END:VCARD; the file is cut short.</source>
+        <translation>der Karte, die hier beginnt, fehlt END:VCARD; die Datei ist abgeschnitten.</translation>
+    </message>
+    <message>
+        <source>the card that begins here has no END:VCARD before the next card on line %1.</source>
+        <translation>der Karte, die hier beginnt, fehlt END:VCARD vor der nächsten Karte in Zeile %1.</translation>
+    </message>
+</context>
+<context>
+    <name>ValueConversion</name>
+    <message>
+        <source>&apos;%1&apos; is not a date.</source>
+        <translation>„%1“ ist kein Datum.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a time of day.</source>
+        <translation>„%1“ ist keine Uhrzeit.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a whole number.</source>
+        <translation>„%1“ ist keine ganze Zahl.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number.</source>
+        <translation>„%1“ ist keine Zahl.</translation>
+    </message>
+</context>
+<context>
+    <name>telvarin-cli</name>
+    <message>
+        <source>%1 is missing.</source>
+        <translation>%1 fehlt.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>There is no database in %1 yet: start Telvarin once, or make one with &apos;telvarin-cli create %2&apos;.</source>
+        <translation>In %1 gibt es noch keine Datenbank: Starten Sie Telvarin einmal, oder legen Sie eine mit &apos;telvarin-cli create %2&apos; an.</translation>
+    </message>
+    <message>
+        <source>Creates the database NEW from OLD, the database of an earlier version (Access).</source>
+        <translation>Legt die Datenbank NEU aus ALT an, der Datenbank einer früheren Version (Access).</translation>
+    </message>
+    <message>
+        <source>The earlier version&apos;s Contacts.mdb; only read.</source>
+        <translation>Die Contacts.mdb der früheren Version; wird nur gelesen.</translation>
+    </message>
+    <message>
+        <source>The new database; never overwritten.</source>
+        <translation>Die neue Datenbank; wird nie überschrieben.</translation>
+    </message>
+    <message>
+        <source>Creates a new database FILE with the everyday contact types (or demo data).</source>
+        <translation>Legt eine neue Datenbank DATEI mit den alltäglichen Kontakttypen an (oder mit Beispieldaten).</translation>
+    </message>
+    <message>
+        <source>Fills it with fictional contacts and calls.</source>
+        <translation>Füllt sie mit erfundenen Kontakten und Anrufen.</translation>
+    </message>
+    <message>
+        <source>%1: %2 (error %3)</source>
+        <translation>%1: %2 (Fehler %3)</translation>
+    </message>
+    <message>
+        <source>Created %1 with demo data</source>
+        <translation>%1 mit Beispieldaten angelegt</translation>
+    </message>
+    <message>
+        <source>Created %1 with the contact types %2 (change them in Edit Contact Types)</source>
+        <translation>%1 mit den Kontakttypen %2 angelegt (ändern Sie sie unter „Kontakttypen bearbeiten“)</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; exists already; an existing database is never overwritten. Move it away or choose another name.</source>
+        <translation>„%1“ gibt es schon; eine vorhandene Datenbank wird nie überschrieben. Verschieben Sie sie oder wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>Converting %1: %2 of %3 rows (%4 %5 of %6)</source>
+        <translation>%1 wird umgewandelt: %2 von %3 Zeilen (%4 %5 von %6)</translation>
+    </message>
+    <message>
+        <source>Created %1 from %2 (%3)</source>
+        <translation>%1 aus %2 angelegt (%3)</translation>
+    </message>
+    <message>
+        <source>Writes every contact, or one, to a vCard or CSV file.</source>
+        <translation>Schreibt alle Kontakte, oder einen, in eine vCard- oder CSV-Datei.</translation>
+    </message>
+    <message>
+        <source>vcf (vCard 3.0) or csv; by default the file&apos;s ending decides.</source>
+        <translation>vcf (vCard 3.0) oder csv; ohne Angabe entscheidet die Dateiendung.</translation>
+    </message>
+    <message>
+        <source>Only the contact with this ContactID.</source>
+        <translation>Nur den Kontakt mit dieser ContactID.</translation>
+    </message>
+    <message>
+        <source>The file written (replaced when it is complete).</source>
+        <translation>Die geschriebene Datei (ersetzt, wenn sie vollständig ist).</translation>
+    </message>
+    <message>
+        <source>--format takes vcf or csv, not &apos;%1&apos;.</source>
+        <translation>--format nimmt vcf oder csv, nicht &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>--contact takes a ContactID (a whole number), not &apos;%1&apos;.</source>
+        <translation>--contact nimmt eine ContactID (eine ganze Zahl), nicht &apos;%1&apos;.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Exported %n contact(s) from %1 to %2.</source>
+        <translation>
+            <numerusform>%n Kontakt aus %1 nach %2 exportiert.</numerusform>
+            <numerusform>%n Kontakte aus %1 nach %2 exportiert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Imports the contacts of a vCard, CSV or Access file, all of them or none.</source>
+        <translation>Importiert die Kontakte einer vCard-, CSV- oder Access-Datei, alle oder keinen.</translation>
+    </message>
+    <message>
+        <source>Contacts already in the database (same name, and the same e-mail address or a phone number): skip (the default) or add.</source>
+        <translation>Kontakte, die schon in der Datenbank sind (derselbe Name und dieselbe E-Mail-Adresse oder Telefonnummer): skip (überspringen, die Vorgabe) oder add (hinzufügen).</translation>
+    </message>
+    <message>
+        <source>The table of an Access database to import (needed when it has several).</source>
+        <translation>Die zu importierende Tabelle einer Access-Datenbank (nötig, wenn sie mehrere hat).</translation>
+    </message>
+    <message>
+        <source>.vcf/.vcard, .csv/.tsv/.txt (columns matched by their headers), .mdb/.accdb</source>
+        <translation>.vcf/.vcard, .csv/.tsv/.txt (Spalten nach ihren Überschriften zugeordnet), .mdb/.accdb</translation>
+    </message>
+    <message>
+        <source>--duplicates takes skip or add, not &apos;%1&apos;.</source>
+        <translation>--duplicates nimmt skip oder add, nicht &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>telvarin-cli: there is no file &apos;%1&apos;.</source>
+        <translation>telvarin-cli: Es gibt keine Datei &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>telvarin-cli: cannot import &apos;%1&apos;: it imports vCard files (.vcf), CSV or tab-separated files (.csv, .tsv, .txt) and tables of Access databases (.mdb, .accdb).</source>
+        <translation>telvarin-cli: &apos;%1&apos; kann nicht importiert werden: Es werden vCard-Dateien (.vcf), CSV- oder tabulatorgetrennte Dateien (.csv, .tsv, .txt) und Tabellen von Access-Datenbanken (.mdb, .accdb) importiert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported %n contact(s) into %1;</source>
+        <translation>
+            <numerusform>%n Kontakt in %1 importiert;</numerusform>
+            <numerusform>%n Kontakte in %1 importiert;</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n duplicate(s) skipped,</source>
+        <translation>
+            <numerusform>%n Doppelter übersprungen,</numerusform>
+            <numerusform>%n Doppelte übersprungen,</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n warning(s).</source>
+        <translation>
+            <numerusform>%n Warnung.</numerusform>
+            <numerusform>%n Warnungen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; holds the tables %2: choose one with --table.</source>
+        <translation>&apos;%1&apos; enthält die Tabellen %2: Wählen Sie eine mit --table.</translation>
+    </message>
+    <message>
+        <source>Lists the contacts on standard output.</source>
+        <translation>Listet die Kontakte auf der Standardausgabe auf.</translation>
+    </message>
+    <message>
+        <source>A JSON array with every field of each contact (one contact a line) instead of tab-separated columns under a header.</source>
+        <translation>Ein JSON-Array mit allen Feldern jedes Kontakts (ein Kontakt je Zeile) statt tabulatorgetrennter Spalten unter einer Kopfzeile.</translation>
+    </message>
+    <message>
+        <source>Usage: telvarin-cli [options]</source>
+        <translation>Aufruf: telvarin-cli [Optionen]</translation>
+    </message>
+    <message>
+        <source>Usage: telvarin-cli [--database FILE] %1 [options]</source>
+        <translation>Aufruf: telvarin-cli [--database DATEI] %1 [Optionen]</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Befehle:</translation>
+    </message>
+    <message>
+        <source>
+&apos;telvarin-cli &lt;command&gt; --help&apos; describes a command.
+</source>
+        <translation>
+&apos;telvarin-cli &lt;Befehl&gt; --help&apos; beschreibt einen Befehl.
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1&apos; for more information.</source>
+        <translation>Mehr dazu mit &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Works on FILE instead of the database Telvarin would open.</source>
+        <translation>Arbeitet mit DATEI statt mit der Datenbank, die Telvarin öffnen würde.</translation>
+    </message>
+    <message>
+        <source>Telvarin&apos;s contacts from the command line, on the database Telvarin would open.</source>
+        <translation>Die Kontakte von Telvarin auf der Kommandozeile, in der Datenbank, die Telvarin öffnen würde.</translation>
+    </message>
+    <message>
+        <source>What to do (below).</source>
+        <translation>Was zu tun ist (siehe unten).</translation>
+    </message>
+    <message>
+        <source>No command given.</source>
+        <translation>Kein Befehl angegeben.</translation>
+    </message>
+    <message>
+        <source>Unknown command &apos;%1&apos;.</source>
+        <translation>Unbekannter Befehl &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
+    <name>telvarin-createdb</name>
+    <message>
+        <source>%1 is a database of an earlier version (a Jet or ACE file), which --copy-from cannot read. Convert it first, then copy the result up:</source>
+        <translation>%1 ist eine Datenbank einer früheren Version (eine Jet- oder ACE-Datei), die --copy-from nicht lesen kann. Wandeln Sie sie zuerst um und kopieren Sie dann das Ergebnis hoch:</translation>
+    </message>
+    <message>
+        <source>the rows of %1</source>
+        <translation>den Zeilen von %1</translation>
+    </message>
+    <message>
+        <source>demo data</source>
+        <translation>Beispieldaten</translation>
+    </message>
+    <message>
+        <source>the contact types %1</source>
+        <translation>den Kontakttypen %1</translation>
+    </message>
+    <message>
+        <source>Created the Telvarin schema on %1 with %2</source>
+        <translation>Das Telvarin-Schema auf %1 angelegt, mit %2</translation>
+    </message>
+    <message>
+        <source>Creates a new Telvarin database.</source>
+        <translation>Legt eine neue Telvarin-Datenbank an.</translation>
+    </message>
+    <message>
+        <source>Fills it with fictional contacts and calls.</source>
+        <translation>Füllt sie mit erfundenen Kontakten und Anrufen.</translation>
+    </message>
+    <message>
+        <source>Converts OLD, the database of an earlier version.</source>
+        <translation>Wandelt ALT um, die Datenbank einer früheren Version.</translation>
+    </message>
+    <message>
+        <source>Creates the schema on an empty server database.</source>
+        <translation>Legt das Schema in einer leeren Serverdatenbank an.</translation>
+    </message>
+    <message>
+        <source>With --server: copies the rows of this database up.</source>
+        <translation>Mit --server: kopiert die Zeilen dieser Datenbank hoch.</translation>
+    </message>
+    <message>
+        <source>The new Contacts.mdb; never overwritten.</source>
+        <translation>Die neue Contacts.mdb; wird nie überschrieben.</translation>
+    </message>
+    <message>
+        <source>With --server: brings a database made by an earlier version up to date.</source>
+        <translation>Mit --server: bringt eine Datenbank einer früheren Version auf den neuesten Stand.</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "JetSql.h"
 #include "RowStore.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -41,7 +42,7 @@ bool compareResult(int comparison, const QString& op)
 
 DataError closedError()
 {
-    return DataError(DataErrors::NotOpen, QStringLiteral("The record set is closed."));
+    return DataError(DataErrors::NotOpen, QCoreApplication::translate("Recordset", "The record set is closed."));
 }
 
 }  // namespace
@@ -84,25 +85,30 @@ void Recordset::requireOpen() const
     if (!m_open)
         throw closedError();
     if (!m_connection || !m_connection->isOpen())
-        throw DataError(DataErrors::NotOpen, QStringLiteral("The connection of the record set is closed."));
+        throw DataError(DataErrors::NotOpen,
+                        QCoreApplication::translate("Recordset", "The connection of the record set is closed."));
 }
 
 void Recordset::requireCurrent() const
 {
     requireOpen();
     if (m_current < 0 || m_current >= m_store->size())
-        throw DataError(DataErrors::NoCurrentRecord,
-                        QStringLiteral("There is no current record: the record set stands before its first or "
-                                       "after its last row, or the row was deleted."));
+        throw DataError(
+            DataErrors::NoCurrentRecord,
+            QCoreApplication::translate("Recordset",
+                                        "There is no current record: the record set stands before its first or "
+                                        "after its last row, or the row was deleted."));
 }
 
 void Recordset::requireWritable() const
 {
     requireOpen();
     if (!m_writable)
-        throw DataError(DataErrors::NotUpdatable,
-                        QStringLiteral("The record set is read-only: it was opened for reading, or its source is "
-                                       "not a single table whose rows can be written."));
+        throw DataError(
+            DataErrors::NotUpdatable,
+            QCoreApplication::translate("Recordset",
+                                        "The record set is read-only: it was opened for reading, or its source is "
+                                        "not a single table whose rows can be written."));
 }
 
 int Recordset::requirePosition(int position) const
@@ -110,10 +116,12 @@ int Recordset::requirePosition(int position) const
     if (!m_open)
         throw closedError();
     if (position < 0 || position >= int(m_store->columns.size()))
-        throw DataError(DataErrors::UnknownField, QStringLiteral("There is no field at position %1; the record set "
-                                                                 "has %2 fields.")
-                                                      .arg(position)
-                                                      .arg(m_store->columns.size()));
+        throw DataError(DataErrors::UnknownField,
+                        QCoreApplication::translate("Recordset",
+                                                    "There is no field at position %1; the record set "
+                                                    "has %2 fields.")
+                            .arg(position)
+                            .arg(m_store->columns.size()));
     return position;
 }
 
@@ -123,8 +131,9 @@ int Recordset::requireName(const QString& name) const
         throw closedError();
     const int position = fieldIndex(name);
     if (position < 0)
-        throw DataError(DataErrors::UnknownField,
-                        QStringLiteral("There is no field named '%1' in this record set.").arg(name));
+        throw DataError(
+            DataErrors::UnknownField,
+            QCoreApplication::translate("Recordset", "There is no field named '%1' in this record set.").arg(name));
     return position;
 }
 
@@ -133,7 +142,8 @@ void requireOpenConnection(const ConnectionPtr& connection)
 {
     if (!connection || !connection->isOpen())
         throw DataError(DataErrors::NotOpen,
-                        QStringLiteral("The connection is closed; a record set needs an open connection."));
+                        QCoreApplication::translate(
+                            "Recordset", "The connection is closed; a record set needs an open connection."));
 }
 }  // namespace
 
@@ -407,7 +417,8 @@ void Recordset::moveNext()
     requireOpen();
     if (eof())
         throw DataError(DataErrors::NoCurrentRecord,
-                        QStringLiteral("The record set is already past its last row; it cannot move further."));
+                        QCoreApplication::translate(
+                            "Recordset", "The record set is already past its last row; it cannot move further."));
     storePending();
     const int next = m_current < 0 ? 0 : m_current + 1;  // from BOF to the first row
     if (next >= m_store->size()) {
@@ -423,7 +434,8 @@ void Recordset::movePrevious()
     requireOpen();
     if (bof())
         throw DataError(DataErrors::NoCurrentRecord,
-                        QStringLiteral("The record set is already before its first row; it cannot move further."));
+                        QCoreApplication::translate(
+                            "Recordset", "The record set is already before its first row; it cannot move further."));
     storePending();
     const int previous = m_current < 0 ? m_store->size() - 1 : m_current - 1;  // from EOF to the last row
     m_current = previous;
@@ -449,10 +461,12 @@ void Recordset::find(const QString& criterionText)
     for (const JetSql::Token& token : JetSql::tokenize(criterionText))
         if (token.kind != JetSql::Token::Space)
             tokens.append(token);
-    const DataError unreadable(DataErrors::SyntaxError,
-                               QStringLiteral("The criterion \"%1\" cannot be read; write it as field=value, for "
-                                              "example contactid=17.")
-                                   .arg(criterionText));
+    const DataError unreadable(
+        DataErrors::SyntaxError,
+        QCoreApplication::translate("Recordset",
+                                    "The criterion \"%1\" cannot be read; write it as field=value, for "
+                                    "example contactid=17.")
+            .arg(criterionText));
     if (tokens.size() < 3 || (tokens[0].kind != JetSql::Token::Word && tokens[0].kind != JetSql::Token::Name))
         throw unreadable;
     Criterion criterion;
@@ -770,9 +784,11 @@ void Recordset::updatePending()
     if (backend.execute(sql, binds) == 0) {
         QByteArray current = readBack(rowid);
         if (current.isEmpty())
-            throw DataError(DataErrors::WriteConflict,
-                            QStringLiteral("The row was deleted by another user since you read it; your changes are "
-                                           "kept but cannot be stored. Cancel them to go on."));
+            throw DataError(
+                DataErrors::WriteConflict,
+                QCoreApplication::translate("Recordset",
+                                            "The row was deleted by another user since you read it; your changes are "
+                                            "kept but cannot be stored. Cancel them to go on."));
         std::vector<QVariant> read(m_store->columns.size());
         for (int column = 0; column < int(read.size()); ++column)
             read[size_t(column)] = m_store->storedValue(index, column);
@@ -801,10 +817,12 @@ void Recordset::updatePending()
             emit m_store->notifier.rowChanged(index);
             return;
         }
-        throw DataError(DataErrors::WriteConflict,
-                        QStringLiteral("The row was changed by another user since you read it; your changes are "
-                                       "kept. Press Save Contact again to store them over the other user's changes, "
-                                       "or cancel them to see the stored row."));
+        throw DataError(
+            DataErrors::WriteConflict,
+            QCoreApplication::translate("Recordset",
+                                        "The row was changed by another user since you read it; your changes are "
+                                        "kept. Press Save Contact again to store them over the other user's changes, "
+                                        "or cancel them to see the stored row."));
     }
     QByteArray stored = readBack(rowid);
     m_pending = Pending();
@@ -914,7 +932,7 @@ QVariant Recordset::valueAt(int index, int column) const
     requirePosition(column);
     if (index < 0 || index >= m_store->size())
         throw DataError(DataErrors::NoCurrentRecord,
-                        QStringLiteral("There is no row %1 in the record set.").arg(index));
+                        QCoreApplication::translate("Recordset", "There is no row %1 in the record set.").arg(index));
     return pendingOrStored(index, column);
 }
 
@@ -934,7 +952,7 @@ QString Recordset::textAt(int index, int column) const
     requirePosition(column);
     if (index < 0 || index >= m_store->size())
         throw DataError(DataErrors::NoCurrentRecord,
-                        QStringLiteral("There is no row %1 in the record set.").arg(index));
+                        QCoreApplication::translate("Recordset", "There is no row %1 in the record set.").arg(index));
     return m_store->text(index, column);
 }
 

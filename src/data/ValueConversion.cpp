@@ -3,6 +3,7 @@
 #include "DataError.h"
 #include "data/sqlite/NativeStatement.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
@@ -141,7 +142,8 @@ QVariant ToColumnValue(ColumnKind kind, const QVariant& value)
             const QString text = value.toString();
             if (const auto date = ParseDate(text))
                 return date->toString(Qt::ISODate);
-            throw DataError(DataErrors::TypeMismatch, QStringLiteral("'%1' is not a date.").arg(text));
+            throw DataError(DataErrors::TypeMismatch,
+                            QCoreApplication::translate("ValueConversion", "'%1' is not a date.").arg(text));
         }
         case ColumnKind::Time: {
             if (type == QMetaType::QTime)
@@ -151,7 +153,8 @@ QVariant ToColumnValue(ColumnKind kind, const QVariant& value)
             const QString text = value.toString();
             if (const auto time = ParseTime(text))
                 return time->toString(QStringLiteral("HH:mm:ss"));
-            throw DataError(DataErrors::TypeMismatch, QStringLiteral("'%1' is not a time of day.").arg(text));
+            throw DataError(DataErrors::TypeMismatch,
+                            QCoreApplication::translate("ValueConversion", "'%1' is not a time of day.").arg(text));
         }
         case ColumnKind::Integer: {
             if (type == QMetaType::Bool)
@@ -166,8 +169,9 @@ QVariant ToColumnValue(ColumnKind kind, const QVariant& value)
                 if (ok)
                     return number;
             }
-            throw DataError(DataErrors::TypeMismatch,
-                            QStringLiteral("'%1' is not a whole number.").arg(value.toString()));
+            throw DataError(
+                DataErrors::TypeMismatch,
+                QCoreApplication::translate("ValueConversion", "'%1' is not a whole number.").arg(value.toString()));
         }
         case ColumnKind::Real: {
             if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int ||
@@ -177,7 +181,9 @@ QVariant ToColumnValue(ColumnKind kind, const QVariant& value)
             const double number = value.toString().trimmed().toDouble(&ok);
             if (ok)
                 return number;
-            throw DataError(DataErrors::TypeMismatch, QStringLiteral("'%1' is not a number.").arg(value.toString()));
+            throw DataError(
+                DataErrors::TypeMismatch,
+                QCoreApplication::translate("ValueConversion", "'%1' is not a number.").arg(value.toString()));
         }
         case ColumnKind::Blob:
             return value.toByteArray();

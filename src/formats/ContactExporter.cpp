@@ -10,6 +10,7 @@
 #include "formats/vcard/VCardWriter.h"
 
 #include <sqlite3.h>
+#include <QCoreApplication>
 #include <QDate>
 #include <QSaveFile>
 #include <QSqlError>
@@ -186,13 +187,15 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw FormatError(0, QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+        throw FormatError(0, QCoreApplication::translate("ContactExporter", "The file \"%1\" cannot be written: %2.")
+                                 .arg(path, file.errorString()));
     QByteArray buffer;
     buffer.reserve(kFlushBytes + 4096);
     auto flush = [&] {
         if (file.write(buffer) != buffer.size())
             throw FormatError(0,
-                              QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+                              QCoreApplication::translate("ContactExporter", "The file \"%1\" cannot be written: %2.")
+                                  .arg(path, file.errorString()));
         buffer.clear();
     };
     if (format == Format::Csv) {
@@ -233,15 +236,18 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
     if (!native && query.lastError().isValid())
         throw DataError(DataErrors::Store, query.lastError().text());
     if (contactId && written == 0)
-        throw DataError(DataErrors::NoCurrentRecord, QStringLiteral("There is no contact with the key %1; it may have "
-                                                                    "been deleted meanwhile.")
-                                                         .arg(*contactId));
+        throw DataError(DataErrors::NoCurrentRecord,
+                        QCoreApplication::translate("ContactExporter",
+                                                    "There is no contact with the key %1; it may have "
+                                                    "been deleted meanwhile.")
+                            .arg(*contactId));
     flush();
     if (progress && !progress(written, total)) {
         file.cancelWriting();
         return std::nullopt;
     }
     if (!file.commit())
-        throw FormatError(0, QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+        throw FormatError(0, QCoreApplication::translate("ContactExporter", "The file \"%1\" cannot be written: %2.")
+                                 .arg(path, file.errorString()));
     return written;
 }

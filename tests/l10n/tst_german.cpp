@@ -3,11 +3,13 @@
 
 #include "main_window/MainWindowFixture.h"
 
-#include "ui/Services.h"
 #include "app/Splash.h"
+#include "data/DataError.h"
+#include "database/Access1.h"
 #include "l10n/Translations.h"
 #include "transfer/ColumnMappingDialog.h"
 #include "transfer/JetTableDialog.h"
+#include "ui/Services.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -158,17 +160,52 @@ void TestGerman::everyWindowIsTranslated()
     QVERIFY2(untranslated == sameInBoth, qPrintable(untranslated.join(" | ")));
 }
 
-void TestGerman::countsTakeTheirPlural_data()
+namespace {
+
+// What a count says, on a loaded main window with the given number of contacts.
+using Counted = std::function<QString(MainWindow&, int)>;
+
+QString exported(MainWindow& w, int)
 {
-    QTest::addColumn<int>("contacts");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("one") << 1 << "1 Kontakt exportiert nach";
-    QTest::newRow("two") << 2 << "2 Kontakte exportiert nach";
+    w.duringModal = [](QDialog& window) { window.accept(); };
+    w.env.chooseFile(w.env.folder() + "/out.vcf");
+    w.find<QAction>("mnuExport")->trigger();
+    return w.env.shown().value(0).text;
 }
 
-// The count of an export (and of an import) chooses the German form for its number.
+// The refusal of the data layer to delete a contact type the contacts still use.
+QString typeStillUsed(MainWindow& w, int contacts)
+{
+    const int type = w.addType("Customer");
+    w.env.exec(QString("UPDATE Contacts SET ContactTypeID = %1").arg(type));
+    try {
+        cnContacts->execute(QString("DELETE FROM [Contact Types] WHERE ContactTypeID = %1").arg(type));
+    } catch (const DataError& error) {
+        return error.description();
+    }
+    return QString::number(contacts) + " contacts: nothing refused";
+}
+
+}  // namespace
+
+void TestGerman::countsTakeTheirPlural_data()
+{
+    QTest::addColumn<Counted>("say");
+    QTest::addColumn<int>("contacts");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one exported") << Counted(exported) << 1 << "1 Kontakt exportiert nach";
+    QTest::newRow("two exported") << Counted(exported) << 2 << "2 Kontakte exportiert nach";
+    QTest::newRow("type used once") << Counted(typeStillUsed) << 1
+                                    << "Der Kontakttyp kann nicht gelöscht werden, er wird noch verwendet: 1 Kontakt.";
+    QTest::newRow("type used twice")
+        << Counted(typeStillUsed) << 2
+        << "Der Kontakttyp kann nicht gelöscht werden, er wird noch verwendet: 2 Kontakte.";
+}
+
+// A count in a window's message or in the data layer's refusal takes the German form its number needs.
 void TestGerman::countsTakeTheirPlural()
 {
+    QFETCH(Counted, say);
     QFETCH(int, contacts);
     QFETCH(QString, said);
     Translations::Install(*qApp, QLocale(QLocale::German));
@@ -176,11 +213,8 @@ void TestGerman::countsTakeTheirPlural()
     for (int n = 0; n < contacts; ++n)
         w.addContact("Al", QString::number(n));
     QVERIFY(w.load());
-    w.duringModal = [](QDialog& window) { window.accept(); };
-    w.env.chooseFile(w.env.folder() + "/out.vcf");
-    w.find<QAction>("mnuExport")->trigger();
-    QCOMPARE(w.env.shown().size(), 1);
-    QVERIFY2(w.env.shown().first().text.startsWith(said), qPrintable(w.env.shown().first().text));
+    const QString text = say(w, contacts);
+    QVERIFY2(text.startsWith(said), qPrintable(text));
 }
 
 void TestGerman::languageFollowsTheLocale_data()

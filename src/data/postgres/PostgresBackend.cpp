@@ -487,16 +487,17 @@ bool PostgresBackend::Watch::fired() const
 DataError PostgresBackend::silentServer(const QString& where)
 {
     return DataError(DataErrors::ServerUnreachable,
-                     QStringLiteral("The database server (%1) did not answer within %2 seconds. It may be "
-                                    "overloaded or stopped; nothing was changed by the step that waited.")
+                     QCoreApplication::translate("PostgresBackend",
+                                                 "The database server (%1) did not answer within %2 seconds. It may be "
+                                                 "overloaded or stopped; nothing was changed by the step that waited.")
                          .arg(where)
                          .arg(statementSeconds() + 5));
 }
 
 QString PostgresBackend::Address::describe() const
 {
-    const QString on = host.isEmpty() ? QStringLiteral("the local server") : host;
-    return QStringLiteral("database \"%1\" on %2 port %3")
+    const QString on = host.isEmpty() ? QCoreApplication::translate("PostgresBackend", "the local server") : host;
+    return QCoreApplication::translate("PostgresBackend", "database \"%1\" on %2 port %3")
         .arg(database.isEmpty() ? user : database, on, port > 0 ? QString::number(port) : QStringLiteral("5432"));
 }
 
@@ -505,8 +506,9 @@ PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
     const QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"postgresql" && url.scheme() != u"postgres"))
         throw DataError(DataErrors::BadConnectionText,
-                        QStringLiteral("'%1' is not a PostgreSQL address; write it as "
-                                       "postgresql://user@host:port/database?sslmode=require.")
+                        QCoreApplication::translate("PostgresBackend",
+                                                    "'%1' is not a PostgreSQL address; write it as "
+                                                    "postgresql://user@host:port/database?sslmode=require.")
                             .arg(url.toDisplayString(QUrl::RemovePassword)));
     Address address;
     address.host = url.host();
@@ -517,17 +519,22 @@ PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
     QStringList options;
     QSet<QString> given;
     const auto badOption = [](const QString& text) {
-        return DataError(DataErrors::BadConnectionText, QStringLiteral("The server address cannot be used: %1").arg(text));
+        return DataError(
+            DataErrors::BadConnectionText,
+            QCoreApplication::translate("PostgresBackend", "The server address cannot be used: %1").arg(text));
     };
     for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         if (!isConnectionOption(key))
-            throw badOption(QStringLiteral("'%1' is no connection option of PostgreSQL.").arg(key));
+            throw badOption(
+                QCoreApplication::translate("PostgresBackend", "'%1' is no connection option of PostgreSQL.").arg(key));
         if (given.contains(key))
-            throw badOption(QStringLiteral("the option '%1' is given twice.").arg(key));
+            throw badOption(QCoreApplication::translate("PostgresBackend", "the option '%1' is given twice.").arg(key));
         given.insert(key);
         for (const QChar c : value)
             if (c.category() == QChar::Other_Control)
-                throw badOption(QStringLiteral("the option '%1' holds a control character.").arg(key));
+                throw badOption(
+                    QCoreApplication::translate("PostgresBackend", "the option '%1' holds a control character.")
+                        .arg(key));
         // libpq's own names; host and port may stand here too (a socket folder has no URI host).
         if (key == u"host") {
             address.host = value;
@@ -535,7 +542,8 @@ PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
             bool ok = false;
             address.port = value.toInt(&ok);
             if (!ok || address.port < 1 || address.port > 65535 || value.trimmed() != value)
-                throw badOption(QStringLiteral("the port '%1' is no port number.").arg(value));
+                throw badOption(
+                    QCoreApplication::translate("PostgresBackend", "the port '%1' is no port number.").arg(value));
         } else if (key == u"dbname") {
             address.database = value;
         } else if (key == u"user") {
@@ -543,7 +551,9 @@ PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
         } else if (key == u"password") {
             address.password = value;
         } else if (value.contains(u';')) {  // the driver splits its options there
-            throw badOption(QStringLiteral("the option '%1' holds a semicolon, which cannot be passed on.").arg(key));
+            throw badOption(QCoreApplication::translate("PostgresBackend",
+                                                        "the option '%1' holds a semicolon, which cannot be passed on.")
+                                .arg(key));
         } else {
             options.append(key + u'=' + conninfoValue(value));
         }
@@ -585,8 +595,10 @@ void PostgresBackend::openDatabase(QSqlDatabase& db, const QString& uri)
 {
     const Address address = parseAddress(uri);
     if (!db.isValid())
-        throw DataError(DataErrors::Store,
-                        QStringLiteral("Qt's PostgreSQL driver (QPSQL) is not installed; the server cannot be used."));
+        throw DataError(
+            DataErrors::Store,
+            QCoreApplication::translate("PostgresBackend",
+                                        "Qt's PostgreSQL driver (QPSQL) is not installed; the server cannot be used."));
     db.setHostName(address.host);
     if (address.port > 0)
         db.setPort(address.port);
@@ -599,22 +611,29 @@ void PostgresBackend::openDatabase(QSqlDatabase& db, const QString& uri)
     const QString text = db.lastError().databaseText().trimmed();
     const QString where = address.describe();
     if (text.contains(QLatin1String("no password supplied")))
-        throw DataError(DataErrors::PasswordNeeded, QStringLiteral("The server of the %1 asks for a password.").arg(where));
+        throw DataError(
+            DataErrors::PasswordNeeded,
+            QCoreApplication::translate("PostgresBackend", "The server of the %1 asks for a password.").arg(where));
     if (text.contains(QLatin1String("authentication failed")) || text.contains(QLatin1String("pg_hba.conf")) ||
         (text.contains(QLatin1String("role \"")) && text.contains(QLatin1String("does not exist"))))
         throw DataError(DataErrors::LoginRefused,
-                        QStringLiteral("The server of the %1 refused the login: %2").arg(where, text));
+                        QCoreApplication::translate("PostgresBackend", "The server of the %1 refused the login: %2")
+                            .arg(where, text));
     if (text.contains(QLatin1String("database \"")) && text.contains(QLatin1String("does not exist")))
         throw DataError(DataErrors::FileNotFound,
-                        QStringLiteral("The server has no %1: %2").arg(where, text));
+                        QCoreApplication::translate("PostgresBackend", "The server has no %1: %2").arg(where, text));
     if (text.contains(QLatin1String("timeout expired")))
-        throw DataError(DataErrors::ServerUnreachable,
-                        QStringLiteral("The database server of the %1 did not answer within %2 seconds: it accepts "
-                                       "connections but does not answer them.")
-                            .arg(where)
-                            .arg(connectSeconds()));
-    throw DataError(DataErrors::ServerUnreachable,
-                    QStringLiteral("The database server of the %1 cannot be reached: %2").arg(where, text));
+        throw DataError(
+            DataErrors::ServerUnreachable,
+            QCoreApplication::translate("PostgresBackend",
+                                        "The database server of the %1 did not answer within %2 seconds: it accepts "
+                                        "connections but does not answer them.")
+                .arg(where)
+                .arg(connectSeconds()));
+    throw DataError(
+        DataErrors::ServerUnreachable,
+        QCoreApplication::translate("PostgresBackend", "The database server of the %1 cannot be reached: %2")
+            .arg(where, text));
 }
 
 bool PostgresBackend::serverAnswers(const QString& uri)
@@ -681,7 +700,8 @@ void PostgresBackend::logIn(const QString& uri)
     openDatabase(m_db, uri);
     m_conn = handleOf(m_db);
     if (!m_conn)
-        throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
+        throw DataError(DataErrors::Store, QCoreApplication::translate(
+                                               "PostgresBackend", "The database driver gave no PostgreSQL handle."));
     ownSessions().insert(PQbackendPID(m_conn));
     setUpSession();
 }
@@ -734,8 +754,9 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
         for (const char* table : {"Contacts", "Calls", "Contact Types"})
             if (!realTable(QString::fromLatin1(table)))
                 throw DataError(DataErrors::NotADatabase,
-                                QStringLiteral("The %1 is not a Telvarin database (it has no %2 table). "
-                                               "Create it with telvarin-createdb --server.")
+                                QCoreApplication::translate("PostgresBackend",
+                                                            "The %1 is not a Telvarin database (it has no %2 table). "
+                                                            "Create it with telvarin-createdb --server.")
                                     .arg(effectiveAddress(), QLatin1String(table)));
         ensureContactUids();
         ensureReportOrder();
@@ -909,9 +930,10 @@ void PostgresBackend::dropSession()
 
 DataError PostgresBackend::lostError(const QString& detail) const
 {
-    return DataError(DataErrors::ServerUnreachable,
-                     QStringLiteral("The connection to the database server (%1) was lost: %2")
-                         .arg(effectiveAddress(), detail.trimmed()));
+    return DataError(
+        DataErrors::ServerUnreachable,
+        QCoreApplication::translate("PostgresBackend", "The connection to the database server (%1) was lost: %2")
+            .arg(effectiveAddress(), detail.trimmed()));
 }
 
 void PostgresBackend::reconnect()
@@ -944,12 +966,13 @@ void PostgresBackend::reconnect()
 PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
 {
     if (!m_open)
-        throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+        throw DataError(DataErrors::NotOpen,
+                        QCoreApplication::translate("PostgresBackend", "The connection to the database is closed."));
     // The rows of a cursor stay with the session that declared it: a new session cannot go on with them.
     const bool ofCursor = sql.startsWith(QLatin1String("FETCH ")) || sql.startsWith(QLatin1String("CLOSE "));
     if (!m_conn) {
         if (ofCursor)
-            throw lostError(QStringLiteral("the rows being read are gone with it."));
+            throw lostError(QCoreApplication::translate("PostgresBackend", "the rows being read are gone with it."));
         reconnect();
     }
     const QByteArray text = numberedPlaceholders(sql).toUtf8();
@@ -981,9 +1004,10 @@ PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
         if (timedOut)
             throw silentServer(where);
         if (!outsideTransaction)
-            throw lostError(detail + QStringLiteral(" The unfinished work was not stored."));
+            throw lostError(detail +
+                            QCoreApplication::translate("PostgresBackend", " The unfinished work was not stored."));
         if (ofCursor)
-            throw lostError(QStringLiteral("the rows being read are gone with it."));
+            throw lostError(QCoreApplication::translate("PostgresBackend", "the rows being read are gone with it."));
         // A statement outside a transaction is sent once more on a new session. Sent twice, it does no
         // harm: reads read, a save names the row's old values (or a reserved key) and finds itself.
         reconnect();
@@ -1008,7 +1032,8 @@ QSqlQuery PostgresBackend::execQuery(const QString& jetSql, const QVariantList& 
 {
     if (!m_conn) {
         if (!m_open)
-            throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+            throw DataError(DataErrors::NotOpen, QCoreApplication::translate(
+                                                     "PostgresBackend", "The connection to the database is closed."));
         reconnect();
     }
     const Watch watch(m_conn);
@@ -1057,7 +1082,8 @@ public:
                 return false;
             if (!*m_usable)
                 throw DataError(DataErrors::NotOpen,
-                                QStringLiteral("The connection was closed before all the rows were read."));
+                                QCoreApplication::translate(
+                                    "PostgresBackend", "The connection was closed before all the rows were read."));
             m_batch = std::min(m_batch * 4, kLargestBatch);
             replaceResult(m_backend.run(fetchText(m_name, m_batch), {}));
             if (rowsHeld() < m_batch)
@@ -1172,7 +1198,8 @@ QString PostgresBackend::keyExpression(const QString& table)
 {
     const QString key = m_relations.value(m_relationOf.value(table.toLower())).key;
     if (key.isEmpty())
-        throw DataError(DataErrors::NotUpdatable, QStringLiteral("The table '%1' has no key column.").arg(table));
+        throw DataError(DataErrors::NotUpdatable,
+                        QCoreApplication::translate("PostgresBackend", "The table '%1' has no key column.").arg(table));
     return JetSql::quoteName(key);
 }
 
@@ -1225,48 +1252,68 @@ DataError PostgresBackend::describeFailure(const QString& state, const QString& 
 {
     if (state == u"42P01")  // in the file's words, which people and checks know
         return DataError(DataErrors::SyntaxError,
-                         QStringLiteral("The query cannot be run: no such table (%1).").arg(message));
+                         QCoreApplication::translate("PostgresBackend", "The query cannot be run: no such table (%1).")
+                             .arg(message));
     if (state == u"23503") {
         if (isDelete(sql))
             return DataError(DataErrors::StillReferenced, describeDeleteRefusal(sql, binds));
-        return DataError(DataErrors::Constraint,
-                         QStringLiteral("The change refers to a row that does not exist in a related table, or "
-                                        "other rows still refer to the value being changed (%1).")
-                             .arg(message));
-    }
-    if (state == u"23505")
         return DataError(
             DataErrors::Constraint,
-            QStringLiteral("The change would store a value twice where it must be unique (%1).").arg(message));
-    if (state == u"23502")
-        return DataError(DataErrors::Constraint, QStringLiteral("A required value is missing (%1).").arg(message));
-    if (state.startsWith(u"23"))
+            QCoreApplication::translate("PostgresBackend",
+                                        "The change refers to a row that does not exist in a related table, or "
+                                        "other rows still refer to the value being changed (%1).")
+                .arg(message));
+    }
+    if (state == u"23505")
         return DataError(DataErrors::Constraint,
-                         QStringLiteral("The change was refused by a rule of the database (%1).").arg(message));
-    if (state == u"55P03" || state == u"40P01" || state == u"40001")
-        return DataError(DataErrors::Locked,
-                         QStringLiteral("The row is locked by another user (waited %1 seconds). Try again when the "
-                                        "other user has finished.")
-                             .arg(3));
-    if (state == u"57014")
-        return DataError(DataErrors::ServerUnreachable,
-                         QStringLiteral("The database server took longer than %1 seconds over a step and stopped it; "
-                                        "nothing of that step was changed. Try again when the server is less busy.")
-                             .arg(statementSeconds()));
-    if (state.startsWith(u"22"))
-        return DataError(DataErrors::TypeMismatch,
-                         QStringLiteral("A value does not fit its column (%1).").arg(message));
-    if (state == u"42501" && !writes(sql))
-        return DataError(DataErrors::NoReadPermission,
-                         QStringLiteral("The database cannot be read: %1. Ask the administrator of the server for "
-                                        "access to Telvarin's tables.")
+                         QCoreApplication::translate(
+                             "PostgresBackend", "The change would store a value twice where it must be unique (%1).")
                              .arg(message));
+    if (state == u"23502")
+        return DataError(
+            DataErrors::Constraint,
+            QCoreApplication::translate("PostgresBackend", "A required value is missing (%1).").arg(message));
+    if (state.startsWith(u"23"))
+        return DataError(
+            DataErrors::Constraint,
+            QCoreApplication::translate("PostgresBackend", "The change was refused by a rule of the database (%1).")
+                .arg(message));
+    if (state == u"55P03" || state == u"40P01" || state == u"40001")
+        return DataError(
+            DataErrors::Locked,
+            QCoreApplication::translate("PostgresBackend",
+                                        "The row is locked by another user (waited %1 seconds). Try again when the "
+                                        "other user has finished.")
+                .arg(3));
+    if (state == u"57014")
+        return DataError(
+            DataErrors::ServerUnreachable,
+            QCoreApplication::translate("PostgresBackend",
+                                        "The database server took longer than %1 seconds over a step and stopped it; "
+                                        "nothing of that step was changed. Try again when the server is less busy.")
+                .arg(statementSeconds()));
+    if (state.startsWith(u"22"))
+        return DataError(
+            DataErrors::TypeMismatch,
+            QCoreApplication::translate("PostgresBackend", "A value does not fit its column (%1).").arg(message));
+    if (state == u"42501" && !writes(sql))
+        return DataError(
+            DataErrors::NoReadPermission,
+            QCoreApplication::translate("PostgresBackend",
+                                        "The database cannot be read: %1. Ask the administrator of the server for "
+                                        "access to Telvarin's tables.")
+                .arg(message));
     if (state == u"25006" || state == u"42501")
-        return DataError(DataErrors::ReadOnly, QStringLiteral("The database cannot be written: %1.").arg(message));
+        return DataError(
+            DataErrors::ReadOnly,
+            QCoreApplication::translate("PostgresBackend", "The database cannot be written: %1.").arg(message));
     if (state.startsWith(u"42"))
-        return DataError(DataErrors::SyntaxError, QStringLiteral("The query cannot be run: %1.").arg(message));
+        return DataError(DataErrors::SyntaxError,
+                         QCoreApplication::translate("PostgresBackend", "The query cannot be run: %1.").arg(message));
     if (state.startsWith(u"08") || state.isEmpty() || !m_conn || PQstatus(m_conn) != CONNECTION_OK)
-        return DataError(DataErrors::ServerUnreachable,
-                         QStringLiteral("The connection to the database server was lost: %1").arg(message));
+        return DataError(
+            DataErrors::ServerUnreachable,
+            QCoreApplication::translate("PostgresBackend", "The connection to the database server was lost: %1")
+                .arg(message));
     return DataError(DataErrors::Store, message);
 }
