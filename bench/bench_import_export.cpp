@@ -6,6 +6,7 @@
 // and importing that CSV. Sizes from the command line (default 10,000 and 100,000).
 
 #include "data/Connection.h"
+#include "data/sqlite/SqliteBackend.h"
 #include "database/Access1.h"
 #include "database/Schema.h"
 #include "formats/ContactExporter.h"
@@ -287,7 +288,8 @@ Figure rawInserts(const QString& path, const QList<ContactRecord>& records)
     connection->executeNative(
         QStringLiteral("INSERT INTO \"Contact Types\" (ContactType) VALUES ('Customers'), "
                        "('Suppliers'), ('Friends'), ('Family'), ('Press')"));
-    auto* db = static_cast<sqlite3*>(connection->sqliteHandle());
+    // The raw side alone reaches past the data layer, to the file's own handle.
+    sqlite3* db = dynamic_cast<SqliteBackend&>(connection->backend()).handle();
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks.append(QStringLiteral("?"));

@@ -189,10 +189,6 @@ Bitte geben Sie das Datum so ein: %2.</translation>
         <translation>nichts davon gehört in ein Telvarin-Feld; ausgelassen.</translation>
     </message>
     <message>
-        <source>The new contact type cannot be found again.</source>
-        <translation>Der neue Kontakttyp ist nicht wieder auffindbar.</translation>
-    </message>
-    <message>
         <source>The contact type &quot;%1&quot; was created.</source>
         <translation>Der Kontakttyp „%1“ wurde angelegt.</translation>
     </message>
@@ -228,6 +224,181 @@ Bitte geben Sie das Datum so ein: %2.</translation>
     <message>
         <source>No column of the file goes to a Telvarin field: there is nothing to import.</source>
         <translation>Keine Spalte der Datei gehört in ein Telvarin-Feld: Es gibt nichts zu importieren.</translation>
+    </message>
+</context>
+<context>
+    <name>ContactTransfer</name>
+    <message>
+        <source>Import Contacts</source>
+        <translation>Kontakte importieren</translation>
+    </message>
+    <message>
+        <source>Telvarin cannot import %1.<byte value="xd"/>
+<byte value="xd"/>
+It imports vCard files (.vcf), CSV or tab-separated files (.csv, .tsv, .txt) and tables of Access databases (.mdb, .accdb).</source>
+        <translation>Telvarin kann %1 nicht importieren.<byte value="xd"/>
+<byte value="xd"/>
+Es importiert vCard-Dateien (.vcf), CSV- oder tabulatorgetrennte Dateien (.csv, .tsv, .txt) und Tabellen von Access-Datenbanken (.mdb, .accdb).</translation>
+    </message>
+    <message>
+        <source>%1 cannot be imported:<byte value="xd"/>
+%2</source>
+        <translation>%1 kann nicht importiert werden:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>%1 has no tables to import.</source>
+        <translation>%1 hat keine Tabellen zum Importieren.</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>A phone, by the type its row gives</source>
+        <translation>Ein Telefon, nach dem Typ, den seine Zeile angibt</translation>
+    </message>
+    <message>
+        <source>%1, table %2</source>
+        <translation>%1, Tabelle %2</translation>
+    </message>
+    <message>
+        <source>Importing %1…</source>
+        <translation>%1 wird importiert…</translation>
+    </message>
+    <message>
+        <source>%1 cannot be imported:<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Nothing of it has been stored.</source>
+        <translation>%1 kann nicht importiert werden:<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Nichts davon wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>%1 is not what its type says:<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Nothing of it has been stored. Import the contacts that can be read, leaving out the faulty ones?</source>
+        <translation>%1 ist nicht, was sein Typ verspricht:<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Nichts davon wurde gespeichert. Die lesbaren Kontakte importieren und die fehlerhaften auslassen?</translation>
+    </message>
+    <message>
+        <source>The import of %1 failed:<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Nothing of it has been stored.</source>
+        <translation>Der Import von %1 ist fehlgeschlagen:<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Nichts davon wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>The import was cancelled. Nothing of %1 has been stored.</source>
+        <translation>Der Import wurde abgebrochen. Nichts von %1 wurde gespeichert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of the %n contact(s) of %2 are already in Telvarin (the same first and last name and the same e-mail address or a phone number, or every field the same); they are skipped.<byte value="xd"/>
+<byte value="xd"/>
+Import duplicates too?</source>
+        <translation>
+            <numerusform>%1 von %n Kontakt aus %2 ist bereits in Telvarin (derselbe Vor- und Nachname und dieselbe E-Mail-Adresse oder Telefonnummer, oder alle Felder gleich); er wird übersprungen.<byte value="xd"/>
+<byte value="xd"/>
+Doppelte auch importieren?</numerusform>
+            <numerusform>%1 der %n Kontakte aus %2 sind bereits in Telvarin (derselbe Vor- und Nachname und dieselbe E-Mail-Adresse oder Telefonnummer, oder alle Felder gleich); sie werden übersprungen.<byte value="xd"/>
+<byte value="xd"/>
+Doppelte auch importieren?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message numerus="yes">
+        <source>Imported from %1: %n contact(s).<byte value="xd"/>
+Skipped as already in Telvarin: %2.<byte value="xd"/>
+Warnings: %3.</source>
+        <translation>
+            <numerusform>Aus %1 importiert: %n Kontakt.<byte value="xd"/>
+Übersprungen, weil schon in Telvarin: %2.<byte value="xd"/>
+Warnungen: %3.</numerusform>
+            <numerusform>Aus %1 importiert: %n Kontakte.<byte value="xd"/>
+Übersprungen, weil schon in Telvarin: %2.<byte value="xd"/>
+Warnungen: %3.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Notes: %1 (see the details).</source>
+        <translation>Hinweise: %1 (siehe Details).</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Kontakte</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Export Contacts</source>
+        <translation>Kontakte exportieren</translation>
+    </message>
+    <message>
+        <source>vCard files (*.vcf)</source>
+        <translation>vCard-Dateien (*.vcf)</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Exporting to %1…</source>
+        <translation>Export nach %1…</translation>
+    </message>
+    <message>
+        <source>The contacts could not be written to %1:<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+No file has been changed.</source>
+        <translation>Die Kontakte konnten nicht nach %1 geschrieben werden:<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Keine Datei wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The contacts could not be read for %1:<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+No file has been changed.</source>
+        <translation>Die Kontakte für %1 konnten nicht gelesen werden:<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+Keine Datei wurde geändert.</translation>
+    </message>
+    <message>
+        <source>The export was cancelled. No file has been changed.</source>
+        <translation>Der Export wurde abgebrochen. Keine Datei wurde geändert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n contact(s) exported to<byte value="xd"/>
+%1</source>
+        <translation>
+            <numerusform>%n Kontakt exportiert nach<byte value="xd"/>
+%1</numerusform>
+            <numerusform>%n Kontakte exportiert nach<byte value="xd"/>
+%1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>Wird abgebrochen…</translation>
     </message>
 </context>
 <context>
@@ -1018,174 +1189,6 @@ Weiter bearbeiten: Ihre Änderungen bleiben sichtbar, noch nicht gespeichert.</t
         <translation>Die Änderungen konnten nicht nach %1 geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>Import Contacts</source>
-        <translation>Kontakte importieren</translation>
-    </message>
-    <message>
-        <source>Telvarin cannot import %1.<byte value="xd"/>
-<byte value="xd"/>
-It imports vCard files (.vcf), CSV or tab-separated files (.csv, .tsv, .txt) and tables of Access databases (.mdb, .accdb).</source>
-        <translation>Telvarin kann %1 nicht importieren.<byte value="xd"/>
-<byte value="xd"/>
-Es importiert vCard-Dateien (.vcf), CSV- oder tabulatorgetrennte Dateien (.csv, .tsv, .txt) und Tabellen von Access-Datenbanken (.mdb, .accdb).</translation>
-    </message>
-    <message>
-        <source>%1 cannot be imported:<byte value="xd"/>
-%2</source>
-        <translation>%1 kann nicht importiert werden:<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
-        <source>%1 has no tables to import.</source>
-        <translation>%1 hat keine Tabellen zum Importieren.</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message>
-        <source>A phone, by the type its row gives</source>
-        <translation>Ein Telefon, nach dem Typ, den seine Zeile angibt</translation>
-    </message>
-    <message>
-        <source>%1, table %2</source>
-        <translation>%1, Tabelle %2</translation>
-    </message>
-    <message>
-        <source>Importing %1…</source>
-        <translation>%1 wird importiert…</translation>
-    </message>
-    <message>
-        <source>%1 cannot be imported:<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-Nothing of it has been stored.</source>
-        <translation>%1 kann nicht importiert werden:<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-Nichts davon wurde gespeichert.</translation>
-    </message>
-    <message>
-        <source>%1 is not what its type says:<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-Nothing of it has been stored. Import the contacts that can be read, leaving out the faulty ones?</source>
-        <translation>%1 ist nicht, was sein Typ verspricht:<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-Nichts davon wurde gespeichert. Die lesbaren Kontakte importieren und die fehlerhaften auslassen?</translation>
-    </message>
-    <message>
-        <source>The import of %1 failed:<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-Nothing of it has been stored.</source>
-        <translation>Der Import von %1 ist fehlgeschlagen:<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-Nichts davon wurde gespeichert.</translation>
-    </message>
-    <message>
-        <source>The import was cancelled. Nothing of %1 has been stored.</source>
-        <translation>Der Import wurde abgebrochen. Nichts von %1 wurde gespeichert.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%1 of the %n contact(s) of %2 are already in Telvarin (the same first and last name and the same e-mail address or a phone number, or every field the same); they are skipped.<byte value="xd"/>
-<byte value="xd"/>
-Import duplicates too?</source>
-        <translation>
-            <numerusform>%1 von %n Kontakt aus %2 ist bereits in Telvarin (derselbe Vor- und Nachname und dieselbe E-Mail-Adresse oder Telefonnummer, oder alle Felder gleich); er wird übersprungen.<byte value="xd"/>
-<byte value="xd"/>
-Doppelte auch importieren?</numerusform>
-            <numerusform>%1 der %n Kontakte aus %2 sind bereits in Telvarin (derselbe Vor- und Nachname und dieselbe E-Mail-Adresse oder Telefonnummer, oder alle Felder gleich); sie werden übersprungen.<byte value="xd"/>
-<byte value="xd"/>
-Doppelte auch importieren?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Import</source>
-        <translation>Import</translation>
-    </message>
-    <message numerus="yes">
-        <source>Imported from %1: %n contact(s).<byte value="xd"/>
-Skipped as already in Telvarin: %2.<byte value="xd"/>
-Warnings: %3.</source>
-        <translation>
-            <numerusform>Aus %1 importiert: %n Kontakt.<byte value="xd"/>
-Übersprungen, weil schon in Telvarin: %2.<byte value="xd"/>
-Warnungen: %3.</numerusform>
-            <numerusform>Aus %1 importiert: %n Kontakte.<byte value="xd"/>
-Übersprungen, weil schon in Telvarin: %2.<byte value="xd"/>
-Warnungen: %3.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Notes: %1 (see the details).</source>
-        <translation>Hinweise: %1 (siehe Details).</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Kontakt</translation>
-    </message>
-    <message>
-        <source>Export Contacts</source>
-        <translation>Kontakte exportieren</translation>
-    </message>
-    <message>
-        <source>vCard files (*.vcf)</source>
-        <translation>vCard-Dateien (*.vcf)</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>CSV-Dateien (*.csv)</translation>
-    </message>
-    <message>
-        <source>Exporting to %1…</source>
-        <translation>Export nach %1…</translation>
-    </message>
-    <message>
-        <source>The contacts could not be written to %1:<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-No file has been changed.</source>
-        <translation>Die Kontakte konnten nicht nach %1 geschrieben werden:<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-Keine Datei wurde geändert.</translation>
-    </message>
-    <message>
-        <source>The contacts could not be read for %1:<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-No file has been changed.</source>
-        <translation>Die Kontakte für %1 konnten nicht gelesen werden:<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-Keine Datei wurde geändert.</translation>
-    </message>
-    <message>
-        <source>The export was cancelled. No file has been changed.</source>
-        <translation>Der Export wurde abgebrochen. Keine Datei wurde geändert.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n contact(s) exported to<byte value="xd"/>
-%1</source>
-        <translation>
-            <numerusform>%n Kontakt exportiert nach<byte value="xd"/>
-%1</numerusform>
-            <numerusform>%n Kontakte exportiert nach<byte value="xd"/>
-%1</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Cancelling…</source>
-        <translation>Wird abgebrochen…</translation>
-    </message>
-    <message>
         <source>Subject</source>
         <translation>Betreff</translation>
     </message>
@@ -1551,10 +1554,6 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
         <translation>Die Datenbank „%1“ kann in ihrem Ordner nicht angelegt werden: %2.</translation>
     </message>
     <message>
-        <source>opening the new database</source>
-        <translation>beim Öffnen der neuen Datenbank</translation>
-    </message>
-    <message>
         <source>%1 %2, %3: %4 Left empty.</source>
         <translation>%1 %2, %3: %4 Leer gelassen.</translation>
     </message>
@@ -1764,10 +1763,6 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
         <source>The connection to the database is closed.</source>
         <translation>Die Verbindung zur Datenbank ist geschlossen.</translation>
     </message>
-    <message>
-        <source>The statement needs the database file&apos;s connection.</source>
-        <translation>Die Anweisung braucht die Verbindung der Datenbankdatei.</translation>
-    </message>
 </context>
 <context>
     <name>NavigatorBar</name>
@@ -1789,11 +1784,7 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     </message>
 </context>
 <context>
-    <name>PostgresBackend</name>
-    <message>
-        <source>The database server (%1) did not answer within %2 seconds. It may be overloaded or stopped; nothing was changed by the step that waited.</source>
-        <translation>Der Datenbankserver (%1) hat nicht innerhalb von %2 Sekunden geantwortet. Er ist vielleicht überlastet oder angehalten; der wartende Schritt hat nichts geändert.</translation>
-    </message>
+    <name>PostgresAddress</name>
     <message>
         <source>the local server</source>
         <translation>dem lokalen Server</translation>
@@ -1854,6 +1845,9 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
         <source>The database server of the %1 cannot be reached: %2</source>
         <translation>Der Datenbankserver von %1 ist nicht erreichbar: %2</translation>
     </message>
+</context>
+<context>
+    <name>PostgresBackend</name>
     <message>
         <source>The database driver gave no PostgreSQL handle.</source>
         <translation>Der Datenbanktreiber lieferte kein PostgreSQL-Handle.</translation>
@@ -1861,10 +1855,6 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     <message>
         <source>The %1 is not a Telvarin database (it has no %2 table). Create it with telvarin-createdb --server.</source>
         <translation>%1 ist keine Telvarin-Datenbank (ihr fehlt die Tabelle %2). Legen Sie sie mit telvarin-createdb --server an.</translation>
-    </message>
-    <message>
-        <source>The connection to the database server (%1) was lost: %2</source>
-        <translation>Die Verbindung zum Datenbankserver (%1) ging verloren: %2</translation>
     </message>
     <message>
         <source>The connection to the database is closed.</source>
@@ -1879,12 +1869,26 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
         <translation> Die unfertige Arbeit wurde nicht gespeichert.</translation>
     </message>
     <message>
+        <source>The table &apos;%1&apos; has no key column.</source>
+        <translation>Die Tabelle „%1“ hat keine Schlüsselspalte.</translation>
+    </message>
+</context>
+<context>
+    <name>PostgresCursors</name>
+    <message>
         <source>The connection was closed before all the rows were read.</source>
         <translation>Die Verbindung wurde geschlossen, bevor alle Zeilen gelesen waren.</translation>
     </message>
+</context>
+<context>
+    <name>PostgresErrors</name>
     <message>
-        <source>The table &apos;%1&apos; has no key column.</source>
-        <translation>Die Tabelle „%1“ hat keine Schlüsselspalte.</translation>
+        <source>The database server (%1) did not answer within %2 seconds. It may be overloaded or stopped; nothing was changed by the step that waited.</source>
+        <translation>Der Datenbankserver (%1) hat nicht innerhalb von %2 Sekunden geantwortet. Er ist vielleicht überlastet oder angehalten; der wartende Schritt hat nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The connection to the database server (%1) was lost: %2</source>
+        <translation>Die Verbindung zum Datenbankserver (%1) ging verloren: %2</translation>
     </message>
     <message>
         <source>The query cannot be run: no such table (%1).</source>
@@ -1984,10 +1988,6 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
         <translation>In dieser Datensatzgruppe gibt es kein Feld namens „%1“.</translation>
     </message>
     <message>
-        <source>The connection is closed; a record set needs an open connection.</source>
-        <translation>Die Verbindung ist geschlossen; eine Datensatzgruppe braucht eine offene Verbindung.</translation>
-    </message>
-    <message>
         <source>The record set is already past its last row; it cannot move further.</source>
         <translation>Die Datensatzgruppe steht schon hinter ihrer letzten Zeile; sie kann nicht weiter.</translation>
     </message>
@@ -1996,9 +1996,12 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
         <translation>Die Datensatzgruppe steht schon vor ihrer ersten Zeile; sie kann nicht weiter.</translation>
     </message>
     <message>
-        <source>The criterion &quot;%1&quot; cannot be read; write it as field=value, for example contactid=17.</source>
-        <translation>Das Kriterium „%1“ kann nicht gelesen werden; schreiben Sie es als Feld=Wert, zum Beispiel contactid=17.</translation>
+        <source>There is no row %1 in the record set.</source>
+        <translation>Die Datensatzgruppe hat keine Zeile %1.</translation>
     </message>
+</context>
+<context>
+    <name>RecordsetEditing</name>
     <message>
         <source>The row was deleted by another user since you read it; your changes are kept but cannot be stored. Cancel them to go on.</source>
         <translation>Die Zeile wurde von einem anderen Benutzer gelöscht, seit Sie sie gelesen haben; Ihre Änderungen bleiben erhalten, können aber nicht gespeichert werden. Verwerfen Sie sie, um weiterzumachen.</translation>
@@ -2007,9 +2010,19 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
         <source>The row was changed by another user since you read it; your changes are kept. Press Save Contact again to store them over the other user&apos;s changes, or cancel them to see the stored row.</source>
         <translation>Die Zeile wurde von einem anderen Benutzer geändert, seit Sie sie gelesen haben; Ihre Änderungen bleiben erhalten. Drücken Sie erneut „Kontakt speichern“, um sie über die Änderungen des anderen Benutzers zu speichern, oder verwerfen Sie sie, um die gespeicherte Zeile zu sehen.</translation>
     </message>
+</context>
+<context>
+    <name>RecordsetFind</name>
     <message>
-        <source>There is no row %1 in the record set.</source>
-        <translation>Die Datensatzgruppe hat keine Zeile %1.</translation>
+        <source>The criterion &quot;%1&quot; cannot be read; write it as field=value, for example contactid=17.</source>
+        <translation>Das Kriterium „%1“ kann nicht gelesen werden; schreiben Sie es als Feld=Wert, zum Beispiel contactid=17.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsetLoading</name>
+    <message>
+        <source>The connection is closed; a record set needs an open connection.</source>
+        <translation>Die Verbindung ist geschlossen; eine Datensatzgruppe braucht eine offene Verbindung.</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,6 @@
 #include "Backend.h"
 
 #include "JetSql.h"
-#include "data/sqlite/NativeStatement.h"
 
 #include <QCoreApplication>
 #include <climits>
@@ -55,6 +54,12 @@ bool Backend::isDelete(const QString& sql)
     const QList<JetSql::Token> tokens = solidTokens(sql);
     return !tokens.isEmpty() && tokens[0].kind == JetSql::Token::Word &&
            tokens[0].text.compare(u"DELETE", Qt::CaseInsensitive) == 0;
+}
+
+void Backend::rollbackTransaction()
+{
+    if (inTransaction())
+        execute(QStringLiteral("ROLLBACK"));
 }
 
 QSqlQuery Backend::execQuery(const QString& jetSql, const QVariantList& binds)

@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 #include "RowCursor.h"
+#include "Statement.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -37,6 +38,19 @@ public:
     virtual std::unique_ptr<RowCursor> queryInSteps(const QString& sql) { return query(sql); }
     // A statement that changes rows: how many it changed.
     virtual int execute(const QString& sql, const QVariantList& binds = {}) = 0;
+    // A statement of the data layer prepared once, for running many times with other values.
+    virtual std::unique_ptr<Statement> prepare(const QString& sql) = 0;
+    // One transaction around many statements; beginning it takes the write lock at once where the
+    // store has one, so that what was read inside it stays true until the commit.
+    virtual void beginTransaction() { execute(QStringLiteral("BEGIN")); }
+    virtual void commitTransaction() { execute(QStringLiteral("COMMIT")); }
+    // Nothing when no transaction is open (a failed commit may have ended it already).
+    void rollbackTransaction();
+    virtual bool inTransaction() = 0;
+    // For a database being built that nobody else sees until it is put in place: writing without a
+    // journal and without waiting for the disk (true), then back to the usual journal (false).
+    // Stores that know no such thing ignore it.
+    virtual void setBulkLoad(bool /*bulk*/) {}
     // Inserts one row; the key the store gave it. `columns` quoted, one ? per column in `binds`.
     virtual qint64 insertRow(const QString& table, const QStringList& columns, const QVariantList& binds) = 0;
     // A key for a row about to be inserted into `table`, given out once: an insert that names it can be

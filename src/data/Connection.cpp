@@ -246,16 +246,10 @@ QSqlQuery Connection::execute(const QString& jetSql, const QVariantList& binds)
     return backend().execQuery(jetSql, binds);
 }
 
-void* Connection::sqliteHandle() const
+std::unique_ptr<Statement> Connection::prepare(const QString& jetSql)
 {
-    const auto* file = dynamic_cast<const SqliteBackend*>(m_backend.get());
-    return file ? file->handle() : nullptr;
-}
-
-qint64 Connection::lastInsertRowid() const
-{
-    const auto* file = dynamic_cast<const SqliteBackend*>(m_backend.get());
-    return file ? file->lastInsertRowid() : 0;
+    Backend& store = backend();
+    return store.prepare(store.translate(jetSql));
 }
 
 int Connection::executeNative(const QString& sql, const QVariantList& binds)

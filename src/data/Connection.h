@@ -45,12 +45,16 @@ public:
     // The store behind the connection; throws DataError NotOpen when closed.
     Backend& backend() const;
 
+    // Jet SQL (translated for the store) prepared once, for running many times with other values:
+    // the way of bulk work (import, export, conversion) on every store. Throws DataError.
+    std::unique_ptr<Statement> prepare(const QString& jetSql);
+    // One transaction around many statements (see Backend::beginTransaction); throw DataError.
+    void beginTransaction() { backend().beginTransaction(); }
+    void commitTransaction() { backend().commitTransaction(); }
+    void rollbackTransaction() { backend().rollbackTransaction(); }
+
     // The data layer's own statements ("double-quoted" names, ? for values): rows changed.
     int executeNative(const QString& sql, const QVariantList& binds = {});
-    // For the file's fast paths through SQLite's C API (sqlite3*, NativeStatement): null, and 0,
-    // on any other store, whose callers take the portable way through execute().
-    void* sqliteHandle() const;
-    qint64 lastInsertRowid() const;
     // How long a statement waits for another connection's lock before it fails with Locked.
     static int busyTimeoutMs() { return 3000; }
 

@@ -1,7 +1,6 @@
 #include "ValueConversion.h"
 
 #include "DataError.h"
-#include "data/sqlite/NativeStatement.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -238,4 +237,22 @@ QVariant FromStoreText(ColumnKind kind, const QString& text)
         }
     }
     return text;
+}
+
+QVariant ToStoreValue(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return QVariant();
+    switch (value.typeId()) {
+        case QMetaType::QDate:
+            return value.toDate().toString(Qt::ISODate);
+        case QMetaType::QTime:
+            return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+        case QMetaType::QDateTime:
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        case QMetaType::Bool:
+            return qlonglong(value.toBool() ? 1 : 0);
+        default:
+            return value;
+    }
 }

@@ -29,6 +29,10 @@ QVariant ToColumnValue(ColumnKind kind, const QVariant& value);
 // file keeps as a number comes through whole.
 QString NumberText(double number);
 
+// The value as the store keeps it: dates as "yyyy-MM-dd", times as "HH:mm:ss", date-times as
+// "yyyy-MM-dd HH:mm:ss", booleans as 0/1; null stays null.
+QVariant ToStoreValue(const QVariant& value);
+
 // A value as the store holds it (text, qlonglong, double, QByteArray or null), given to the program:
 // QDate for a date column holding an ISO date, QTime for a time column, the value itself otherwise.
 QVariant FromStoreText(ColumnKind kind, const QString& text);

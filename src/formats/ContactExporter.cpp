@@ -3,18 +3,13 @@
 #include "ContactFields.h"
 #include "FormatError.h"
 #include "data/Connection.h"
-#include "data/JetSql.h"
-#include "data/sqlite/NativeStatement.h"
 #include "database/ContactUids.h"
 #include "formats/csv/CsvSource.h"
 #include "formats/vcard/VCardWriter.h"
 
-#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDate>
 #include <QSaveFile>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -160,29 +155,22 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
 
     qint64 total = 0;
     if (progress) {
-        QSqlQuery count = m_connection.execute(QStringLiteral("SELECT count(*) FROM Contacts"));
-        if (count.next())
-            total = contactId ? 1 : count.value(0).toLongLong();
+        const std::unique_ptr<Statement> count = m_connection.prepare(QStringLiteral("SELECT count(*) FROM Contacts"));
+        if (count->next())
+            total = contactId ? 1 : count->integer(0);
     }
 
-    // On the SQLite file the rows come through the C API: a QVariant per cell through QSqlQuery
-    // costs as much as writing the cards.
-    std::optional<NativeStatement> native;
-    QSqlQuery query;
-    const QVariantList binds = contactId ? QVariantList{*contactId} : QVariantList{};
-    if (m_connection.sqliteHandle() && !m_portable)
-        native.emplace(m_connection, JetSql::toSqlite(sql), binds);
-    else
-        query = m_connection.execute(sql, binds);
-    auto nextRow = [&] { return native ? native->next() : query.next(); };
+    // The rows come through a prepared statement as the export goes, each cell straight from the
+    // store's bytes: a QVariant per cell through QSqlQuery costs as much as writing the cards.
+    const std::unique_ptr<Statement> rows = m_connection.prepare(sql);
+    if (contactId)
+        rows->bind(0, *contactId);
     auto cell = [&](int i) -> QVariant {
-        if (!native)
-            return query.value(i);
-        sqlite3_stmt* statement = native->get();
-        if (sqlite3_column_type(statement, i) == SQLITE_NULL)
+        RowCursor::CellType type;
+        const QByteArrayView bytes = rows->cell(i, &type);
+        if (type == RowCursor::CellType::Null)
             return QVariant();
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        return QString::fromUtf8(text, sqlite3_column_bytes(statement, i));
+        return QString::fromUtf8(bytes);
     };
 
     QSaveFile file(path);
@@ -206,12 +194,13 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
     const int birthdate = int(columns.indexOf(ContactFields::Birthdate));
     int written = 0;
     ContactRecord record;
-    while (nextRow()) {
+    while (rows->next()) {
         if (progress && written % kProgressEvery == 0 && !progress(written, total)) {
             file.cancelWriting();
             return std::nullopt;
         }
         record.values.clear();
+        rows->beginRow();
         for (int i = 0; i < columns.size(); ++i) {
             QVariant value = cell(i);
             if (value.isNull())
@@ -225,6 +214,7 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
         }
         record.contactType = cell(int(columns.size())).toString();
         record.uid = cell(int(columns.size()) + 1).toString();
+        rows->endRow();
         if (format == Format::VCard)
             appendVCard(buffer, record);
         else
@@ -233,8 +223,6 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
         if (buffer.size() >= kFlushBytes)
             flush();
     }
-    if (!native && query.lastError().isValid())
-        throw DataError(DataErrors::Store, query.lastError().text());
     if (contactId && written == 0)
         throw DataError(DataErrors::NoCurrentRecord,
                         QCoreApplication::translate("ContactExporter",

@@ -38,9 +38,6 @@ public:
     std::optional<int> exportTo(const QString& path, Format format, std::optional<qint64> contactId = std::nullopt,
                                 const ProgressCallback& progress = {});
 
-    // As ContactImporter::setPortableStatements: Connection::execute even on the SQLite file.
-    void setPortableStatements(bool portable) { m_portable = portable; }
-
     // .vcf and .vcard → VCard; anything else → Csv.
     static Format formatForPath(const QString& path);
 
@@ -51,5 +48,4 @@ public:
 
 private:
     Connection& m_connection;
-    bool m_portable = false;
 };

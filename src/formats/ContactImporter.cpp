@@ -3,14 +3,11 @@
 #include "ContactFields.h"
 #include "FormatError.h"
 #include "data/Connection.h"
-#include "data/sqlite/NativeStatement.h"
+#include "data/JetSql.h"
 #include "database/ContactUids.h"
 #include "formats/vcard/VCardReader.h"
 
-#include <sqlite3.h>
 #include <QCoreApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
@@ -114,6 +111,14 @@ QString comparable(const QVariant& value)
     return value.toString();
 }
 
+// A cell of the current row as text: dates come as ISO text from every store; null is empty.
+QString textOf(const RowCursor& row, int column)
+{
+    RowCursor::CellType type;
+    const QByteArrayView bytes = row.cell(column, &type);
+    return type == RowCursor::CellType::Null ? QString() : QString::fromUtf8(bytes);
+}
+
 }  // namespace
 
 struct ContactImporter::State {
@@ -132,17 +137,15 @@ struct ContactImporter::State {
     }
 
     QHash<QString, qint64> types;  // case-folded name → key
-    std::optional<NativeStatement> nativeInsert;
-    std::optional<NativeStatement> nativeUid;  // keeps the file's UID of the contact just inserted
+    std::unique_ptr<Statement> insert;
+    std::unique_ptr<Statement> keepUid;  // keeps the file's UID of the contact just inserted
     bool keepUids = false;
-    QString insertSql;
     std::vector<QByteArray> buffers;     // per column, the UTF-8 text bound for the row being stored
     QHash<QString, int> columnIndex;     // column name → position in `columns`
     std::vector<const QVariant*> cells;  // the row being stored, by position; null: no value
     int firstName = 0, lastName = 0, email = 0;
     std::array<int, 4> phones{};
     QStringEncoder encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
-    bool native = false;
     ImportSummary summary;
 };
 
@@ -170,47 +173,41 @@ void ContactImporter::begin()
                         QCoreApplication::translate("ContactImporter", "The connection to the database is closed."));
     m_state = std::make_unique<State>();
     State& state = *m_state;
-    state.native = m_connection.sqliteHandle() != nullptr && !m_portable;
-    // IMMEDIATE takes the write lock now: another connection cannot slip in between the reading of
-    // the existing contacts and the writing of the new ones.
-    if (state.native)
-        m_connection.executeNative(QStringLiteral("BEGIN IMMEDIATE"));
-    else if (!m_connection.database().transaction())
-        throw DataError(DataErrors::Store, m_connection.database().lastError().text());
+    // The write lock now: another connection cannot slip in between the reading of the existing
+    // contacts and the writing of the new ones.
+    m_connection.beginTransaction();
     m_active = true;
 
     try {
-        // Through the connection's own face, which speaks every backend's dialect. Only what was
-        // there before the import is compared: two contacts of one file are both stored.
+        // Only what was there before the import is compared: two contacts of one file are both stored.
         state.compared = m_comparedFields.isEmpty() ? ContactFields::all() : m_comparedFields;
         QStringList selected;
         for (const QString& field : state.compared)
             selected.append(field == ContactFields::ContactType ? QStringLiteral("t.ContactType")
                                                                 : QStringLiteral("c.") + field);
-        QSqlQuery existing = m_connection.execute(
+        const std::unique_ptr<Statement> existing = m_connection.prepare(
             QStringLiteral("SELECT c.FirstName, c.LastName, c.EmailName, c.WorkPhone, c.HomePhone, c.MobilePhone, "
                            "c.FaxNumber, %1 FROM Contacts AS c LEFT JOIN [Contact Types] AS t ON t.ContactTypeID = "
                            "c.ContactTypeID")
                 .arg(selected.join(QStringLiteral(", "))));
         std::vector<QString> texts(size_t(state.compared.size()));
         std::vector<QStringView> views(texts.size());
-        while (existing.next()) {
-            Known known =
-                knownOf(existing.value(2).toString(), {existing.value(3).toString(), existing.value(4).toString(),
-                                                       existing.value(5).toString(), existing.value(6).toString()});
-            state.remember(nameHash(existing.value(0).toString(), existing.value(1).toString()), known);
+        while (existing->next()) {
+            Known known = knownOf(textOf(*existing, 2), {textOf(*existing, 3), textOf(*existing, 4),
+                                                         textOf(*existing, 5), textOf(*existing, 6)});
+            state.remember(nameHash(textOf(*existing, 0), textOf(*existing, 1)), known);
             for (size_t i = 0; i < texts.size(); ++i) {
-                texts[i] = comparable(existing.value(int(i) + 7));
+                texts[i] = textOf(*existing, int(i) + 7);
                 views[i] = texts[i];
             }
             state.wholeContacts.insert(recordHash(views));
         }
-        QSqlQuery types = m_connection.execute(
+        const std::unique_ptr<Statement> types = m_connection.prepare(
             QStringLiteral("SELECT ContactTypeID, ContactType FROM [Contact Types] ORDER BY ContactTypeID"));
-        while (types.next()) {
-            const QString name = types.value(1).toString().trimmed().toCaseFolded();
+        while (types->next()) {
+            const QString name = textOf(*types, 1).trimmed().toCaseFolded();
             if (!name.isEmpty() && !state.types.contains(name))
-                state.types.insert(name, types.value(0).toLongLong());
+                state.types.insert(name, types->integer(0));
         }
 
         state.columns = ContactFields::columns();
@@ -226,15 +223,13 @@ void ContactImporter::begin()
         QStringList marks;
         for (qsizetype i = 0; i < state.columns.size(); ++i)
             marks.append(QStringLiteral("?"));
-        state.insertSql = QStringLiteral("INSERT INTO Contacts (%1) VALUES (%2)")
-                              .arg(state.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        state.insert =
+            m_connection.prepare(QStringLiteral("INSERT INTO Contacts (%1) VALUES (%2)")
+                                     .arg(state.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        state.buffers.resize(size_t(state.columns.size()));
         state.keepUids = ContactUids::Present(m_connection);
-        if (state.native) {
-            state.nativeInsert.emplace(m_connection, state.insertSql);
-            state.buffers.resize(size_t(state.columns.size()));
-            if (state.keepUids)
-                state.nativeUid.emplace(m_connection, ContactUids::KeepImportedStatement(false));
-        }
+        if (state.keepUids)
+            state.keepUid = m_connection.prepare(ContactUids::KeepImportedStatement(m_connection.isServer()));
     } catch (...) {
         cancel();
         throw;
@@ -304,25 +299,9 @@ bool ContactImporter::add(const ContactRecord& record)
         const QString folded = typeName.toCaseFolded();
         auto found = state.types.constFind(folded);
         if (found == state.types.constEnd()) {
-            qint64 id = 0;
-            if (state.native) {
-                NativeStatement insertType(
-                    m_connection, QStringLiteral("INSERT INTO \"Contact Types\" (ContactType) VALUES (?)"), {typeName});
-                insertType.next();
-                id = m_connection.lastInsertRowid();
-            } else {
-                // Not every driver reports the new key; the newest type of that name is this one, since
-                // the transaction keeps others out.
-                m_connection.execute(QStringLiteral("INSERT INTO [Contact Types] (ContactType) VALUES (?)"),
-                                     {typeName});
-                QSqlQuery key = m_connection.execute(
-                    QStringLiteral("SELECT max(ContactTypeID) FROM [Contact Types] WHERE ContactType = ?"), {typeName});
-                if (!key.next())
-                    throw DataError(
-                        DataErrors::Store,
-                        QCoreApplication::translate("ContactImporter", "The new contact type cannot be found again."));
-                id = key.value(0).toLongLong();
-            }
+            const qint64 id =
+                m_connection.backend().insertRow(JetSql::quoteName(QStringLiteral("Contact Types")),
+                                                 {JetSql::quoteName(QStringLiteral("ContactType"))}, {typeName});
             found = state.types.insert(folded, id);
             state.summary.notes.append(
                 QCoreApplication::translate("ContactImporter", "The contact type \"%1\" was created.").arg(typeName));
@@ -331,58 +310,42 @@ bool ContactImporter::add(const ContactRecord& record)
     }
 
     const int count = int(state.columns.size());
-    if (state.native) {
-        sqlite3_stmt* statement = state.nativeInsert->get();
-        sqlite3_reset(statement);
-        for (int i = 0; i < count - 1; ++i) {
-            const QVariant* found = state.cells[size_t(i)];
-            if (!found) {
-                sqlite3_bind_null(statement, i + 1);
+    Statement& insert = *state.insert;
+    insert.reset();
+    for (int i = 0; i < count - 1; ++i) {
+        const QVariant* found = state.cells[size_t(i)];
+        if (!found) {
+            insert.bindNull(i);
+            continue;
+        }
+        // Text goes to the store as UTF-8 from a buffer kept per column: Qt's conversion is quicker
+        // than the store's own from UTF-16, and the buffers are not made anew per row.
+        QByteArray& buffer = state.buffers[i];
+        if (found->typeId() == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(found->constData());
+            if (text.isEmpty()) {
+                insert.bindNull(i);
                 continue;
             }
-            // Text goes to the store as UTF-8 from a buffer kept per column: Qt's conversion is
-            // quicker than the store's own from UTF-16, and the buffers are not made anew per row.
-            QByteArray& buffer = state.buffers[i];
-            if (found->typeId() == QMetaType::QString) {
-                const QString& text = *static_cast<const QString*>(found->constData());
-                if (text.isEmpty()) {
-                    sqlite3_bind_null(statement, i + 1);
-                    continue;
-                }
-                buffer.resize(state.encoder.requiredSpace(text.size()));
-                char* end = state.encoder.appendToBuffer(buffer.data(), text);
-                sqlite3_bind_text(statement, i + 1, buffer.constData(), int(end - buffer.constData()), SQLITE_STATIC);
-            } else if (found->typeId() == QMetaType::QDate) {
-                const QDate date = found->toDate();
-                buffer = QByteArray::number(date.year()).rightJustified(4, '0') + '-' +
-                         QByteArray::number(date.month()).rightJustified(2, '0') + '-' +
-                         QByteArray::number(date.day()).rightJustified(2, '0');
-                sqlite3_bind_text(statement, i + 1, buffer.constData(), int(buffer.size()), SQLITE_STATIC);
-            } else {
-                BindValue(statement, i + 1, *found);
-            }
+            buffer.resize(state.encoder.requiredSpace(text.size()));
+            char* end = state.encoder.appendToBuffer(buffer.data(), text);
+            insert.bindText(i, QByteArrayView(buffer.constData(), end - buffer.constData()));
+        } else if (found->typeId() == QMetaType::QDate) {
+            const QDate date = found->toDate();
+            buffer = QByteArray::number(date.year()).rightJustified(4, '0') + '-' +
+                     QByteArray::number(date.month()).rightJustified(2, '0') + '-' +
+                     QByteArray::number(date.day()).rightJustified(2, '0');
+            insert.bindText(i, buffer);
+        } else {
+            insert.bind(i, *found);
         }
-        BindValue(statement, count, typeId);
-        state.nativeInsert->next();
-        if (state.keepUids && !record.uid.isEmpty()) {
-            sqlite3_reset(state.nativeUid->get());
-            BindValue(state.nativeUid->get(), 1, record.uid);
-            state.nativeUid->next();
-        }
-    } else {
-        QVariantList binds;
-        binds.reserve(count);
-        for (int i = 0; i < count - 1; ++i) {
-            const QVariant* value = state.cells[size_t(i)];
-            const bool empty = !value || (value->typeId() == QMetaType::QString && value->toString().isEmpty());
-            binds.append(empty ? QVariant(QMetaType(ContactFields::isDate(state.columns[i]) ? QMetaType::QDate
-                                                                                            : QMetaType::QString))
-                               : *value);
-        }
-        binds.append(typeId.isValid() ? typeId : QVariant(QMetaType(QMetaType::LongLong)));
-        m_connection.execute(state.insertSql, binds);
-        if (state.keepUids && !record.uid.isEmpty())
-            m_connection.execute(ContactUids::KeepImportedStatement(m_connection.isServer()), {record.uid});
+    }
+    insert.bind(count - 1, typeId);
+    insert.execute();
+    if (state.keepUids && !record.uid.isEmpty()) {
+        state.keepUid->reset();
+        state.keepUid->bind(0, record.uid);
+        state.keepUid->execute();
     }
     ++state.summary.imported;
     return true;
@@ -399,13 +362,10 @@ ImportSummary ContactImporter::finish()
         m_state.reset();
         return summary;
     }
-    state.nativeInsert.reset();
-    state.nativeUid.reset();
+    state.insert.reset();
+    state.keepUid.reset();
     try {
-        if (state.native)
-            m_connection.executeNative(QStringLiteral("COMMIT"));
-        else if (!m_connection.database().commit())
-            throw DataError(DataErrors::Store, m_connection.database().lastError().text());
+        m_connection.commitTransaction();
     } catch (...) {
         cancel();
         throw;
@@ -422,15 +382,10 @@ void ContactImporter::cancel()
         return;
     m_active = false;
     State& state = *m_state;
-    state.nativeInsert.reset();
-    state.nativeUid.reset();
-    if (state.native) {
-        // The transaction may be gone already when a failed COMMIT rolled it back.
-        if (!sqlite3_get_autocommit(static_cast<sqlite3*>(m_connection.sqliteHandle())))
-            m_connection.executeNative(QStringLiteral("ROLLBACK"));
-    } else {
-        m_connection.database().rollback();
-    }
+    state.insert.reset();
+    state.keepUid.reset();
+    // The transaction may be gone already when a failed COMMIT rolled it back.
+    m_connection.rollbackTransaction();
 }
 
 namespace {

@@ -49,9 +49,6 @@ public:
     // A trial: everything is read and checked, duplicates counted, nothing stored (finish() rolls
     // back and tells what an import would do).
     void setDryRun(bool dryRun) { m_dryRun = dryRun; }
-    // On the SQLite file the importer writes through the C API with one prepared statement; every
-    // other backend gets Connection::execute. True takes that way on the file too (tests of it).
-    void setPortableStatements(bool portable) { m_portable = portable; }
 
     // Step by step. begin() opens the transaction and reads what the duplicate check and the type
     // lookup need, once; add() stores one contact (false: skipped as a duplicate, or left out with
@@ -81,7 +78,6 @@ private:
     bool m_importDuplicates = false;
     QStringList m_comparedFields;
     bool m_dryRun = false;
-    bool m_portable = false;
     bool m_active = false;
     std::unique_ptr<State> m_state;
 };

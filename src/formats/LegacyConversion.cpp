@@ -1,12 +1,12 @@
 #include "LegacyConversion.h"
 
+#include "data/Connection.h"
 #include "data/DataError.h"
 #include "data/ValueConversion.h"
-#include "data/sqlite/NativeStatement.h"
+#include "database/Access1.h"
 #include "database/Schema.h"
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -107,79 +107,41 @@ private:
     int m_descriptor;
 };
 
-// The new database, written through SQLite's C API: a conversion of a million calls spends its time
-// here.
+// The new database, written through prepared statements on a connection of its own: a conversion
+// of a million calls spends its time here.
 class Target {
 public:
     explicit Target(const QString& path)
     {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            fail(QCoreApplication::translate("LegacyConversion", "opening the new database"));
-        sqlite3_extended_result_codes(m_db, 1);
-        // The file is private until it is renamed into place, and deleted on any failure: no journal
-        // and no waiting for the disk until the end, where the whole file is flushed at once.
-        exec("PRAGMA journal_mode = MEMORY");
-        exec("PRAGMA synchronous = OFF");
-        // The call indexes take keys in no order; a larger cache writes each of their pages less often.
-        exec("PRAGMA cache_size = -65536");
-        exec("PRAGMA foreign_keys = ON");
-    }
-    ~Target()
-    {
-        for (sqlite3_stmt* statement : m_statements)
-            sqlite3_finalize(statement);
-        sqlite3_close(m_db);
+        m_connection.open(Access1::BuildConnectionString(path));
+        m_connection.backend().setBulkLoad(true);
     }
 
-    void exec(const char* sql)
+    void execute(const QString& sql) { m_connection.executeNative(sql); }
+    std::unique_ptr<Statement> prepare(const QString& sql) { return m_connection.backend().prepare(sql); }
+    void begin() { m_connection.beginTransaction(); }
+    // Ends the bulk load: the file gets its usual journal before anyone opens it.
+    void commit()
     {
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            fail(QString::fromUtf8(sql));
-    }
-
-    sqlite3_stmt* prepare(const QString& sql)
-    {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
-            fail(sql);
-        m_statements.append(statement);
-        return statement;
+        m_connection.commitTransaction();
+        m_connection.backend().setBulkLoad(false);
     }
 
     // Column names and kinds as the schema declares them.
     QList<std::pair<QString, ColumnKind>> columns(const QString& table)
     {
         QList<std::pair<QString, ColumnKind>> result;
-        sqlite3_stmt* info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
-        while (sqlite3_step(info) == SQLITE_ROW)
-            result.append(
-                {QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))),
-                 KindOfDeclaredType(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 2))))});
+        const std::unique_ptr<Statement> none = prepare(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(quoted(table)));
+        none->next();
+        for (int i = 0; i < none->columnCount(); ++i) {
+            const RowCursor::ColumnInfo info = none->columnInfo(i);
+            result.append({info.name, info.kind});
+        }
         return result;
     }
 
-    // Runs the insert; false with `error` set when the store refuses the row.
-    bool insert(sqlite3_stmt* statement, QString* error)
-    {
-        const int result = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        sqlite3_clear_bindings(statement);
-        if (result == SQLITE_DONE)
-            return true;
-        *error = QString::fromUtf8(sqlite3_errmsg(m_db));
-        return false;
-    }
-
-    qint64 lastKey() const { return sqlite3_last_insert_rowid(m_db); }
-
-    [[noreturn]] void fail(const QString& what)
-    {
-        throw DataError(DataErrors::Store, QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(m_db))));
-    }
-
 private:
-    sqlite3* m_db = nullptr;
-    QList<sqlite3_stmt*> m_statements;
+    Connection m_connection;
 };
 
 // One table copied: which source column feeds which of Telvarin's, in the schema's order.
@@ -204,17 +166,16 @@ public:
             m_status.total += qMax<qint64>(0, cursor->rowCount());
 
         Target target(work);
-        target.exec("BEGIN");
+        target.begin();
         // Whatever the schema tool puts in a new database makes way for the old rows and their keys.
-        target.exec("DELETE FROM Calls");
-        target.exec("DELETE FROM Contacts");
-        target.exec("DELETE FROM \"Contact Types\"");
-        target.exec("DELETE FROM sqlite_sequence");
+        target.execute(QStringLiteral("DELETE FROM Calls"));
+        target.execute(QStringLiteral("DELETE FROM Contacts"));
+        target.execute(QStringLiteral("DELETE FROM \"Contact Types\""));
+        target.execute(QStringLiteral("DELETE FROM sqlite_sequence"));
         copyTypes(target, *types);
         copyContacts(target, *contacts);
         copyCalls(target, *calls);
-        target.exec("COMMIT");
-        target.exec("PRAGMA journal_mode = WAL");
+        target.commit();
         return m_summary;
     }
 
@@ -250,7 +211,7 @@ private:
         return plan;
     }
 
-    sqlite3_stmt* insertStatement(Target& target, const QString& table, const ColumnPlan& plan)
+    std::unique_ptr<Statement> insertStatement(Target& target, const QString& table, const ColumnPlan& plan)
     {
         QStringList names;
         QStringList marks;
@@ -301,17 +262,19 @@ private:
             m_summary.details.append(line);
     }
 
-    void store(Target& target, sqlite3_stmt* statement, const QString& table, const QVariantList& values,
-               const QVariant& key)
+    void store(Statement& statement, const QString& table, const QVariantList& values, const QVariant& key)
     {
+        statement.reset();
         for (int i = 0; i < values.size(); ++i)
-            BindValue(statement, i + 1, values[i]);
-        QString error;
-        if (!target.insert(statement, &error))
+            statement.bind(i, values[i]);
+        try {
+            statement.execute();
+        } catch (const DataError& error) {
             throw DataError(DataErrors::Constraint,
                             QCoreApplication::translate("LegacyConversion",
                                                         "The row of %1 with the key %2 could not be converted: %3.")
-                                .arg(table, shown(key), error));
+                                .arg(table, shown(key), error.description()));
+        }
     }
 
     void advance(const QString& table, qint64 tableDone, qint64 tableTotal, bool finished = false)
@@ -351,15 +314,15 @@ private:
     void copyTypes(Target& target, TableCursor& cursor)
     {
         const ColumnPlan columns = plan(target, kContactTypes);
-        sqlite3_stmt* insert = insertStatement(target, kContactTypes, columns);
+        const std::unique_ptr<Statement> insert = insertStatement(target, kContactTypes, columns);
         const int keyColumn = int(columns.targets.indexOf(QStringLiteral("ContactTypeID")));
         start(kContactTypes, cursor);
         QVariantList row;
         qint64 done = 0;
         while (cursor.next(row)) {
             const QVariantList fields = values(kContactTypes, columns, row, QVariant());
-            store(target, insert, kContactTypes, fields, fields[keyColumn]);
-            m_typeKeys.insert(target.lastKey());
+            store(*insert, kContactTypes, fields, fields[keyColumn]);
+            m_typeKeys.insert(insert->lastInsertKey());
             ++m_summary.contactTypes;
             advance(kContactTypes, ++done, m_status.tableTotal);
         }
@@ -369,7 +332,7 @@ private:
     void copyContacts(Target& target, TableCursor& cursor)
     {
         const ColumnPlan columns = plan(target, kContacts);
-        sqlite3_stmt* insert = insertStatement(target, kContacts, columns);
+        const std::unique_ptr<Statement> insert = insertStatement(target, kContacts, columns);
         const int keyColumn = int(columns.targets.indexOf(QStringLiteral("ContactID")));
         const int typeColumn = int(columns.targets.indexOf(QStringLiteral("ContactTypeID")));
         const int firstColumn = int(columns.targets.indexOf(QStringLiteral("FirstName")));
@@ -388,8 +351,8 @@ private:
                                                  "Contact %1 (%2): its type %3 no longer exists; kept with no type.")
                          .arg(shown(fields[keyColumn]), name(fields[firstColumn], fields[lastColumn]), shown(type)));
             }
-            store(target, insert, kContacts, fields, fields[keyColumn]);
-            m_contactKeys.insert(target.lastKey());
+            store(*insert, kContacts, fields, fields[keyColumn]);
+            m_contactKeys.insert(insert->lastInsertKey());
             ++m_summary.contacts;
             advance(kContacts, ++done, m_status.tableTotal);
         }
@@ -399,7 +362,7 @@ private:
     void copyCalls(Target& target, TableCursor& cursor)
     {
         const ColumnPlan columns = plan(target, kCalls);
-        sqlite3_stmt* insert = insertStatement(target, kCalls, columns);
+        const std::unique_ptr<Statement> insert = insertStatement(target, kCalls, columns);
         const int keyColumn = int(columns.targets.indexOf(QStringLiteral("CallID")));
         const int contactColumn = int(columns.targets.indexOf(QStringLiteral("ContactID")));
         const int dateColumn = int(columns.targets.indexOf(QStringLiteral("CallDate")));
@@ -418,7 +381,7 @@ private:
                          .arg(shown(fields[keyColumn]), shown(fields[dateColumn]), fields[subjectColumn].toString(),
                               shown(contact)));
             } else {
-                store(target, insert, kCalls, fields, fields[keyColumn]);
+                store(*insert, kCalls, fields, fields[keyColumn]);
                 ++m_summary.calls;
             }
             advance(kCalls, ++done, m_status.tableTotal);

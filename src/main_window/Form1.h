@@ -16,8 +16,7 @@ class BoundTextBox;
 class DataCombo;
 class DataGrid;
 class HoverRule;
-class ImportJob;
-struct ImportSummary;
+class ContactTransfer;
 class ListView;
 class NavigatorBar;
 class QAction;
@@ -30,14 +29,13 @@ class QPushButton;
 class QTabWidget;
 class RecordSource;
 class Splash;
-struct JobProgress;
 struct Services;
 
 // The main window: the contact list, the tabbed record form of the current contact with its call
 // log, and the commands. Implementation by concern: Form1.cpp (controls and layout), Form1Load.cpp
 // (loading, contact list, full name), Form1Commands.cpp (the command buttons), Form1CallLog.cpp (the
 // call log), Form1Editing.cpp (field edits, pointer, closing), Form1Menu.cpp (the menu bar),
-// Form1Transfer.cpp (import and export).
+// Form1Transfer.cpp (the menu's import and export, whose flows live in ContactTransfer).
 class Form1 : public QWidget {
     Q_OBJECT
 public:
@@ -153,15 +151,9 @@ private:
     QMessageBox::StandardButton ask(const QString& text);
     // Form1Transfer.cpp
     void storeEditedContact();
-    std::unique_ptr<ImportJob> prepareVCardImport(const QString& path);
-    std::unique_ptr<ImportJob> prepareTableImport(const QString& path, const QString& table = QString());
-    std::unique_ptr<ImportJob> prepareDatabaseImport(const QString& path);
-    void runImport(ImportJob& job, const QString& fileName);
-    bool runImportPass(ImportJob& job, const QString& fileName, ImportSummary& summary);
     void showImportedContacts();
-    // Runs `work` on a worker thread, the window answering meanwhile, with a progress window for
-    // anything longer than a moment; what `work` threw is thrown here.
-    void runWithProgress(const QString& text, JobProgress& progress, const std::function<void()>& work);
+    // The import and export flows on this window, with its ways of showing windows as they are now.
+    ContactTransfer transfer();
     // Form1CallLog.cpp
     void DataGrid1_OnAddNew();
     QString callsSource(const QVariant& key) const;

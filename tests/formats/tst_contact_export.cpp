@@ -224,31 +224,25 @@ void TestContactExport::csvFields()
 void TestContactExport::roundTrip_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<bool>("portable");  // through Connection::execute, as other backends are written
-    QTest::newRow("vCard") << "all.vcf" << false;
-    QTest::newRow("CSV") << "all.csv" << false;
-    QTest::newRow("vCard, portable statements") << "all.vcf" << true;
-    QTest::newRow("CSV, portable statements") << "all.csv" << true;
+    QTest::newRow("vCard") << "all.vcf";
+    QTest::newRow("CSV") << "all.csv";
 }
 
 void TestContactExport::roundTrip()
 {
     QFETCH(QString, fileName);
-    QFETCH(bool, portable);
     TempDatabase source;
     fillTestContacts(source);
     const QString path = source.folder() + u'/' + fileName;
     {
         ConnectionPtr connection = source.open();
         ContactExporter exporter(*connection);
-        exporter.setPortableStatements(portable);
         QCOMPARE(exporter.exportTo(path, ContactExporter::formatForPath(path)), std::optional<int>(5));
     }
 
     TempDatabase target;
     ConnectionPtr connection = target.open();
     ContactImporter importer(*connection);
-    importer.setPortableStatements(portable);
     ImportSummary summary;
     if (ContactExporter::formatForPath(path) == ContactExporter::Format::VCard) {
         summary = importer.importVCards(readFile(path));

@@ -42,7 +42,6 @@ class TestContactImport : public QObject {
 private slots:
     void duplicates_data();
     void duplicates();
-    void typesByName_data();
     void typesByName();
     void valuesAsStored();
     void cancelStoresNothing_data();
@@ -125,22 +124,13 @@ void TestContactImport::duplicates()
              stored ? QList<QVariantList>{{value}} : QList<QVariantList>{});
 }
 
-void TestContactImport::typesByName_data()
-{
-    QTest::addColumn<bool>("portable");
-    QTest::newRow("C API") << false;
-    QTest::newRow("portable statements") << true;
-}
-
 void TestContactImport::typesByName()
 {
-    QFETCH(bool, portable);
     TempDatabase db;
     db.exec(QStringLiteral("INSERT INTO \"Contact Types\" (ContactType) VALUES ('Customers'), (?)"),
             {QStringLiteral("\u00c4rzte")});
     ConnectionPtr connection = db.open();
     ContactImporter importer(*connection);
-    importer.setPortableStatements(portable);
     const ImportSummary summary = importer.importRecords({
         contact("a", "1", {}, "customers"),
         contact("b", "2", {}, "CUSTOMERS "),

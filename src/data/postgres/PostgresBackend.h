@@ -30,6 +30,8 @@ public:
     // Through a cursor of the server's, fetched in batches: the client holds one batch at a time.
     std::unique_ptr<RowCursor> queryInSteps(const QString& sql) override;
     int execute(const QString& sql, const QVariantList& binds = {}) override;
+    std::unique_ptr<Statement> prepare(const QString& sql) override;
+    bool inTransaction() override;
     qint64 insertRow(const QString& table, const QStringList& columns, const QVariantList& binds) override;
     std::optional<qint64> reserveKey(const QString& table) override;
     QSqlQuery execQuery(const QString& jetSql, const QVariantList& binds) override;

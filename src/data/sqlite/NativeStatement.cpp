@@ -26,22 +26,6 @@ NativeStatement::NativeStatement(SqliteBackend& backend, const QString& sqliteSq
         BindValue(m_stmt, i + 1, binds[i]);
 }
 
-namespace {
-SqliteBackend& fileOf(Connection& connection)
-{
-    auto* file = dynamic_cast<SqliteBackend*>(&connection.backend());
-    if (!file)
-        throw DataError(
-            DataErrors::NotOpen,
-            QCoreApplication::translate("NativeStatement", "The statement needs the database file's connection."));
-    return *file;
-}
-}  // namespace
-
-NativeStatement::NativeStatement(Connection& connection, const QString& sqliteSql, const QVariantList& binds)
-    : NativeStatement(fileOf(connection), sqliteSql, binds)
-{}
-
 NativeStatement::~NativeStatement()
 {
     sqlite3_finalize(m_stmt);
@@ -64,24 +48,6 @@ bool NativeStatement::next()
 int NativeStatement::changes() const
 {
     return sqlite3_changes(m_handle);
-}
-
-QVariant ToStoreValue(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return QVariant();
-    switch (value.typeId()) {
-        case QMetaType::QDate:
-            return value.toDate().toString(Qt::ISODate);
-        case QMetaType::QTime:
-            return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-        case QMetaType::QDateTime:
-            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        case QMetaType::Bool:
-            return qlonglong(value.toBool() ? 1 : 0);
-        default:
-            return value;
-    }
 }
 
 void BindValue(sqlite3_stmt* statement, int index, const QVariant& raw)

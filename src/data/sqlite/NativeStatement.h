@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SqliteBackend.h"
-#include "data/Connection.h"
+#include "data/ValueConversion.h"
 
 #include <QString>
 #include <QVariant>
@@ -15,8 +15,6 @@ class NativeStatement {
 public:
     // Prepares and binds; throws DataError (the store's failure, described by the backend).
     NativeStatement(SqliteBackend& backend, const QString& sqliteSql, const QVariantList& binds = {});
-    // On a connection to the file; throws DataError NotOpen on any other store.
-    NativeStatement(Connection& connection, const QString& sqliteSql, const QVariantList& binds = {});
     ~NativeStatement();
     NativeStatement(const NativeStatement&) = delete;
     NativeStatement& operator=(const NativeStatement&) = delete;
@@ -35,7 +33,4 @@ private:
     QVariantList m_binds;
 };
 
-// The value as the store keeps it: dates as "yyyy-MM-dd", times as "HH:mm:ss", date-times as
-// "yyyy-MM-dd HH:mm:ss", booleans as 0/1; null stays null.
-QVariant ToStoreValue(const QVariant& value);
 void BindValue(sqlite3_stmt* statement, int index, const QVariant& value);

@@ -216,6 +216,49 @@ int SqliteBackend::execute(const QString& sql, const QVariantList& binds)
     return statement.changes();
 }
 
+std::unique_ptr<Statement> SqliteBackend::prepare(const QString& sql)
+{
+    return std::make_unique<SqliteCursor>(*this, sql);
+}
+
+// IMMEDIATE takes the write lock now: another connection cannot slip in between what the
+// transaction reads and what it writes.
+void SqliteBackend::beginTransaction()
+{
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool SqliteBackend::inTransaction()
+{
+    sqlite3* db = handle();
+    return db && !sqlite3_get_autocommit(db);
+}
+
+void SqliteBackend::setBulkLoad(bool bulk)
+{
+    auto setting = [this](const char* name) {
+        NativeStatement read(*this, QStringLiteral("PRAGMA %1").arg(QLatin1String(name)));
+        return read.next() ? QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 0)))
+                           : QByteArray();
+    };
+    if (bulk) {
+        m_synchronous = setting("synchronous");
+        m_cacheSize = setting("cache_size");
+        // No journal and no waiting for the disk until the end, where the caller flushes the whole
+        // file at once; a larger cache writes each page of an index that takes keys in no order
+        // less often.
+        execute(QStringLiteral("PRAGMA journal_mode = MEMORY"));
+        execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        execute(QStringLiteral("PRAGMA cache_size = -65536"));
+        return;
+    }
+    execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    if (!m_synchronous.isEmpty())
+        execute(QStringLiteral("PRAGMA synchronous = %1").arg(QString::fromLatin1(m_synchronous).toInt()));
+    if (!m_cacheSize.isEmpty())
+        execute(QStringLiteral("PRAGMA cache_size = %1").arg(QString::fromLatin1(m_cacheSize).toInt()));
+}
+
 qint64 SqliteBackend::insertRow(const QString& table, const QStringList& columns, const QVariantList& binds)
 {
     QStringList marks;

@@ -21,6 +21,10 @@ public:
     QString translate(const QString& jetSql) override;
     std::unique_ptr<RowCursor> query(const QString& sql, const QVariantList& binds = {}) override;
     int execute(const QString& sql, const QVariantList& binds = {}) override;
+    std::unique_ptr<Statement> prepare(const QString& sql) override;
+    void beginTransaction() override;
+    bool inTransaction() override;
+    void setBulkLoad(bool bulk) override;
     qint64 insertRow(const QString& table, const QStringList& columns, const QVariantList& binds) override;
     std::optional<QString> realTable(const QString& name) override;
     QString keyExpression(const QString& table) override;
@@ -46,4 +50,7 @@ private:
     QSqlDatabase m_db;
     QString m_name;
     QString m_path;
+    // The settings a bulk load replaced, given back when it ends.
+    QByteArray m_synchronous;
+    QByteArray m_cacheSize;
 };

@@ -33,6 +33,38 @@ SqliteCursor::SqliteCursor(SqliteBackend& backend, const QString& sql, const QVa
     : m_statement(backend, sql, binds), m_st(m_statement.get())
 {}
 
+void SqliteCursor::bind(int index, const QVariant& value)
+{
+    BindValue(m_st, index + 1, value);
+}
+
+void SqliteCursor::bindNull(int index)
+{
+    sqlite3_bind_null(m_st, index + 1);
+}
+
+void SqliteCursor::bindText(int index, QByteArrayView utf8)
+{
+    sqlite3_bind_text(m_st, index + 1, utf8.data(), int(utf8.size()), SQLITE_STATIC);
+}
+
+int SqliteCursor::execute()
+{
+    while (m_statement.next()) {
+    }
+    return m_statement.changes();
+}
+
+void SqliteCursor::reset()
+{
+    sqlite3_reset(m_st);
+}
+
+qint64 SqliteCursor::lastInsertKey()
+{
+    return sqlite3_last_insert_rowid(sqlite3_db_handle(m_st));
+}
+
 int SqliteCursor::columnCount() const
 {
     return sqlite3_column_count(m_st);

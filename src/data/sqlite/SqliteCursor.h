@@ -1,12 +1,19 @@
 #pragma once
 
 #include "NativeStatement.h"
-#include "data/RowCursor.h"
+#include "data/Statement.h"
 
-// The rows of one statement on the file, read through the C API.
-class SqliteCursor : public RowCursor {
+// One statement on the file and its rows, read through the C API.
+class SqliteCursor : public Statement {
 public:
     SqliteCursor(SqliteBackend& backend, const QString& sql, const QVariantList& binds = {});
+
+    void bind(int index, const QVariant& value) override;
+    void bindNull(int index) override;
+    void bindText(int index, QByteArrayView utf8) override;
+    int execute() override;
+    void reset() override;
+    qint64 lastInsertKey() override;
 
     bool next() override { return m_statement.next(); }
     int columnCount() const override;

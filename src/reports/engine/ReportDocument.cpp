@@ -1,4 +1,5 @@
 #include "ReportDocument.h"
+#include "ReportText.h"
 
 #include "data/DataError.h"
 #include "ui/DisplayFormat.h"
@@ -14,83 +15,17 @@
 #include <QTextLayout>
 #include <cmath>
 
+// The layout of a report: its rows bound to the bands, the bands placed on pages a batch of rows at a
+// time. ReportPainting.cpp paints a page, ReportOutput.cpp prints and writes PDF files.
+
 namespace {
 
 constexpr int ProgressStep = 2000;  // rows between two progress reports
 constexpr int FetchStep = 1000;     // child rows read at a time when they come in steps
 
-// Line breaks of stored text come as CR LF, CR or LF; the text layout breaks lines on its own separator.
-QString withLineSeparators(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
-}
-
-// A field that is not meant for paragraphs reads line breaks in its value as blanks.
-QString singleLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
-
-// Lays `text` out in the element's box, lines one line spacing apart from the box's top. Text wider
-// than its box wraps at word boundaries (a word longer than the box breaks anywhere): a value is never
-// cut at the box's right edge, its row grows instead. Only a growing field keeps the value's own line
-// breaks. Returns the line count.
-int layoutText(QTextLayout& textLayout, const QString& text, const QFont& font, const ReportElement& element)
-{
-    textLayout.setText(element.canGrow ? withLineSeparators(text) : singleLine(text));
-    textLayout.setFont(font);
-    QTextOption option(element.alignment);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    textLayout.setTextOption(option);
-    const qreal spacing = QFontMetricsF(font).lineSpacing();
-    int lines = 0;
-    textLayout.beginLayout();
-    for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
-        line.setLineWidth(element.width);
-        line.setPosition(QPointF(0, lines * spacing));
-        ++lines;
-    }
-    textLayout.endLayout();
-    return std::max(lines, 1);
-}
-
-// Lines a field needs at its width.
-int countLines(const QString& text, const QFont& font, const QFontMetricsF& metrics, const ReportElement& element)
-{
-    // Most values fit on one line; measuring their advance is far cheaper than a full text layout.
-    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) &&
-        metrics.horizontalAdvance(text) <= element.width)
-        return 1;
-    QTextLayout textLayout;
-    return layoutText(textLayout, text, font, element);
-}
-
-// Draws the lines of the text that start between visibleTop and visibleBottom (band coordinates): the
-// lines of a band cut between two pages print on the page they belong to and nowhere else, so that
-// even the PDF's text layer holds each line once.
-void drawText(QPainter& painter, const QString& text, const QFont& font, const ReportElement& element, qreal visibleTop,
-              qreal visibleBottom)
-{
-    QTextLayout textLayout;
-    layoutText(textLayout, text, font, element);
-    const QPointF origin(element.left, element.top);
-    for (int i = 0; i < textLayout.lineCount(); ++i) {
-        const QTextLine line = textLayout.lineAt(i);
-        // Bands are cut at the top of a line: each line belongs to the part its top lies in.
-        const qreal top = element.top + line.y();
-        if (top < visibleTop - 1 || top >= visibleBottom - 1)
-            continue;
-        line.draw(&painter, origin);
-    }
-}
-
 }  // namespace
+
+using ReportText::countLines;
 
 ReportDocument::ReportDocument(ReportDefinition definition, ShapedRows rows, QDateTime printedAt)
     : m_definition(std::move(definition)), m_rows(std::move(rows)), m_printedAt(std::move(printedAt))
@@ -113,8 +48,9 @@ QFont ReportDocument::fontFor(const ReportElement& element)
 void ReportDocument::bind()
 {
     if (!m_definition.dataMember.isEmpty() && m_definition.dataMember != m_rows.parentName)
-        throw ReportError(tr("The report %1 needs the rows of the command %2, not %3.")
-                              .arg(m_definition.name, m_definition.dataMember, m_rows.parentName));
+        throw ReportError(
+            QCoreApplication::translate("ReportDocument", "The report %1 needs the rows of the command %2, not %3.")
+                .arg(m_definition.name, m_definition.dataMember, m_rows.parentName));
 
     m_columns.assign(m_definition.sections.size(), {});
     m_growing.assign(m_definition.sections.size(), {});
@@ -134,16 +70,20 @@ void ReportDocument::bind()
                     source = m_rows.child;
                     command = m_rows.childName;
                 } else {
-                    throw ReportError(tr("The field %1 of the report %2 stands in the section %3, "
-                                         "which prints no row.")
-                                          .arg(element.name, m_definition.name, section.name));
+                    throw ReportError(
+                        QCoreApplication::translate("ReportDocument",
+                                                    "The field %1 of the report %2 stands in the section %3, "
+                                                    "which prints no row.")
+                            .arg(element.name, m_definition.name, section.name));
                 }
                 column = source ? source->fieldIndex(element.dataField) : -1;
                 if (column < 0)
-                    throw DataError(DataErrors::UnknownField,
-                                    tr("The report %1 cannot be built: its field %2 shows the column "
-                                       "\"%3\", which the command %4 does not return.")
-                                        .arg(m_definition.name, element.name, element.dataField, command));
+                    throw DataError(
+                        DataErrors::UnknownField,
+                        QCoreApplication::translate("ReportDocument",
+                                                    "The report %1 cannot be built: its field %2 shows the column "
+                                                    "\"%3\", which the command %4 does not return.")
+                            .arg(m_definition.name, element.name, element.dataField, command));
                 m_growing[s].push_back(static_cast<int>(e));
                 // Every field of every row is measured: its font is made once.
                 const QFont font = fontFor(element);
@@ -225,8 +165,9 @@ void ReportDocument::beginLayout(const QPageSize& paper)
     const int printable = m_pageSize.width() - m_definition.leftMargin - m_definition.rightMargin;
     if (m_definition.width > printable)
         throw ReportError(
-            tr("The report \"%1\" is %2 twips wide, but the %3 paper (%4) leaves only "
-               "%5 twips between its margins. Choose wider paper.")
+            QCoreApplication::translate("ReportDocument",
+                                        "The report \"%1\" is %2 twips wide, but the %3 paper (%4) leaves only "
+                                        "%5 twips between its margins. Choose wider paper.")
                 .arg(m_definition.caption, QString::number(m_definition.width),
                      m_definition.orientation == QPageLayout::Landscape ? tr("landscape") : tr("portrait"),
                      paper.name(), QString::number(printable)));
@@ -250,8 +191,10 @@ void ReportDocument::beginLayout(const QPageSize& paper)
     startPage(true);
     if (st.bodyTop >= st.limit) {
         m_pages.clear();
-        throw ReportError(tr("The %1 paper is too short for the headers and footers of the report \"%2\".")
-                              .arg(paper.name(), m_definition.caption));
+        throw ReportError(
+            QCoreApplication::translate("ReportDocument",
+                                        "The %1 paper is too short for the headers and footers of the report \"%2\".")
+                .arg(paper.name(), m_definition.caption));
     }
 }
 
@@ -431,144 +374,4 @@ bool ReportDocument::layout(const QPageSize& paper, const ReportProgress& progre
     m_pages.clear();
     m_state = LayoutState();
     return false;
-}
-
-QString ReportDocument::labelText(const QString& caption, int page) const
-{
-    if (!caption.contains(QLatin1Char('%')))
-        return caption;
-    QString text;
-    const QLocale locale;
-    for (int i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('%') && i + 1 < caption.size()) {
-            const QChar code = caption[i + 1];
-            if (code == QLatin1Char('D')) {
-                text += locale.toString(m_printedAt.date(), QLocale::ShortFormat);
-            } else if (code == QLatin1Char('T')) {
-                text += locale.toString(m_printedAt.time(), QLocale::ShortFormat);
-            } else if (code == QLatin1Char('p')) {
-                text += QString::number(page + 1);
-            } else if (code == QLatin1Char('P')) {
-                // A page shown while later ones are still being laid out.
-                text +=
-                    m_complete ? QString::number(pageCount()) : tr("at least %1").arg(std::max(pageCount(), page + 1));
-            } else {
-                text += caption[i];
-                continue;
-            }
-            ++i;
-        } else {
-            text += caption[i];
-        }
-    }
-    return text;
-}
-
-void ReportDocument::paintPage(QPainter& painter, int index) const
-{
-    const Page& page = m_pages.at(index);
-    for (const Placement& placement : page.placements) {
-        const ReportSection& band = m_definition.sections[placement.section];
-        painter.save();
-        painter.setClipRect(QRect(0, placement.y, m_pageSize.width(), placement.height), Qt::IntersectClip);
-        painter.translate(m_definition.leftMargin, placement.y - placement.offset);
-        // A band printed whole shows all its lines; a part of a cut band only its own.
-        const qreal visibleTop = placement.part ? placement.offset : -1e9;
-        const qreal visibleBottom = placement.part ? placement.offset + placement.height : 1e9;
-        for (size_t e = 0; e < band.elements.size(); ++e) {
-            const ReportElement& element = band.elements[e];
-            const QRectF box(element.left, element.top, element.width, element.height);
-            if (element.kind == ReportElement::Shape) {
-                painter.setPen(QPen(element.outline, 15));
-                painter.setBrush(element.fill);
-                painter.drawRect(box);
-                continue;
-            }
-            const QString text = element.kind == ReportElement::Label
-                                     ? labelText(element.caption, index)
-                                     : fieldText(placement.section, static_cast<int>(e), placement.row);
-            if (text.isEmpty())
-                continue;
-            const QFont font = fontFor(element);
-            painter.setFont(font);
-            painter.setPen(element.colour);
-            drawText(painter, text, font, element, visibleTop, visibleBottom);
-        }
-        painter.restore();
-    }
-}
-
-bool ReportDocument::render(QPagedPaintDevice& device, int first, int last, const ReportProgress& progress) const
-{
-    if (first <= 0)
-        first = 1;
-    if (last <= 0 || last > pageCount())
-        last = pageCount();
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw ReportError(tr("The report \"%1\" cannot be sent to its output.").arg(m_definition.caption));
-    const qreal scale = device.logicalDpiX() / 1440.0;
-    for (int page = first; page <= last; ++page) {
-        if (page > first)
-            device.newPage();
-        painter.save();
-        painter.scale(scale, device.logicalDpiY() / 1440.0);
-        paintPage(painter, page - 1);
-        painter.restore();
-        if (progress && !progress(page - first + 1, last - first + 1)) {
-            painter.end();
-            return false;
-        }
-    }
-    painter.end();
-    return true;
-}
-
-bool ReportDocument::exportPdf(const QString& path, const ReportProgress& progress)
-{
-    if (!isLaidOut() && !m_complete)
-        throw ReportError(tr("The report \"%1\" has not been laid out.").arg(m_definition.caption));
-    if (!finishLayout(progress))
-        return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(tr("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
-    bool complete = false;
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1440);
-        writer.setPageLayout(pageLayout());
-        writer.setTitle(m_definition.caption);
-        writer.setCreator(QStringLiteral("Telvarin"));
-        complete = render(writer, 0, 0, progress);
-    }
-    if (!complete) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit())
-        throw ReportError(tr("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
-    return true;
-}
-
-bool ReportDocument::print(QPrinter& printer, const ReportProgress& progress)
-{
-    // Whatever the printer's own default, every job goes out in the orientation the layout needs.
-    printer.setFullPage(true);
-    printer.setPageOrientation(m_definition.orientation);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-    const QPageSize paper = printer.pageLayout().pageSize();
-    if (!isLaidOut() || !paper.isEquivalentTo(m_paper)) {
-        if (!layout(paper, progress))
-            return false;
-    } else if (!finishLayout(progress)) {
-        return false;
-    }
-    int first = 0;
-    int last = 0;
-    if (printer.printRange() == QPrinter::PageRange) {
-        first = printer.fromPage();
-        last = printer.toPage();
-    }
-    return render(printer, first, last, progress);
 }
