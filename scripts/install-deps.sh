@@ -4,16 +4,17 @@
 #   scripts/install-deps.sh test   that and everything the tests and the package need (scripts/test.sh)
 set -euo pipefail
 what="${1:-test}"
-# Building: compiler, Qt with its translation tools, SQLite, CUPS, mdbtools and libpq headers. Running:
-# Qt's SQLite and PostgreSQL drivers, its window-system plugins and its own texts' translations.
+# Building: compiler, Qt with its translation tools, SQLite, CUPS, mdbtools, libpq and libphonenumber
+# headers. Running: Qt's SQLite and PostgreSQL drivers, its window-system plugins and its own texts'
+# translations.
 run=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
      libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins qt6-translations-l10n libsqlite3-dev libcups2-dev
-     mdbtools-dev libpq-dev)
+     mdbtools-dev libpq-dev libphonenumber-dev)
 # Testing: an X server to drive windows (and screenshots of them), a CUPS server with a PDF printer,
 # PDF tools and fonts for the report tests, a PostgreSQL server, validators for the desktop files,
-# and what building and checking the Debian package takes.
+# what building and checking the Debian package takes, and a softphone (baresip) for the call tests.
 test=(xvfb xauth xdotool x11-apps netpbm poppler-utils cups printer-driver-cups-pdf fonts-liberation2
-      postgresql-15 desktop-file-utils appstream dpkg-dev fakeroot lintian man-db)
+      postgresql-15 desktop-file-utils appstream dpkg-dev fakeroot lintian man-db baresip-core sqlite3)
 case "$what" in
     run) packages=("${run[@]}") ;;
     test) packages=("${run[@]}" "${test[@]}") ;;

@@ -2,6 +2,7 @@
 
 #include "ContactUids.h"
 #include "DemoData.h"
+#include "TelephonyTables.h"
 #include "data/DataError.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ QStringList schemaStatements()
     QStringList columns;
     for (const QString& column : kContactColumns)
         columns.append(QStringLiteral("    %1 %2").arg(column, contactColumnType(column)));
-    return {
+    QStringList statements = {
         QStringLiteral("CREATE TABLE \"Contact Types\" (\n"
                        "    ContactTypeID INTEGER PRIMARY KEY AUTOINCREMENT,\n"
                        "    ContactType TEXT COLLATE NOCASE\n)"),
@@ -138,6 +139,8 @@ QStringList schemaStatements()
                        "ORDER BY k.CallDate, k.CallTime, %3, k.CallID")
             .arg(listedName("c"), kThisWeek, nameOrder("c")),
     };
+    statements += TelephonyTables::FileStatements();
+    return statements;
 }
 
 void run(QSqlDatabase& db, const QString& sql)

@@ -1,6 +1,7 @@
 #include "ServerSchema.h"
 
 #include "ContactUids.h"
+#include "TelephonyTables.h"
 #include "Schema.h"
 #include "data/Connection.h"
 #include "data/JetSql.h"
@@ -438,6 +439,9 @@ void Create(const QString& uri, const QString& copyFrom)
             }
         }
         for (const QString& statement : KeyStatements())
+            session.run(statement);
+        // After the copy: the index starts with the copied contacts' numbers.
+        for (const QString& statement : TelephonyTables::ServerStatements())
             session.run(statement);
         session.run(QStringLiteral("COMMIT"));
     } catch (const DataError& error) {

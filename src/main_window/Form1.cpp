@@ -10,6 +10,8 @@
 #include "controls/NavigatorBar.h"
 #include "controls/RecordSource.h"
 #include "database/Access1.h"
+#include "telephony/Softphone.h"
+#include "telephony_windows/CallerWindow.h"
 #include "ui/DisplayFormat.h"
 #include "ui/Mnemonics.h"
 #include "ui/Services.h"
@@ -169,6 +171,15 @@ void Form1::createControls()
     ServerStatus->setFont(QFont(font().family(), font().pointSize(), QFont::Normal));
     ServerStatus->hide();  // a file needs no line of its own
     outer->addWidget(ServerStatus);
+    TelephonyStatus = new QLabel(this);
+    TelephonyStatus->setObjectName(QStringLiteral("TelephonyStatus"));
+    TelephonyStatus->setAccessibleDescription(QStringLiteral("TelephonyStatus"));
+    TelephonyStatus->setTextFormat(Qt::PlainText);
+    TelephonyStatus->setWordWrap(true);
+    TelephonyStatus->setContentsMargins(margin, 2, margin, 2);
+    TelephonyStatus->setFont(QFont(font().family(), font().pointSize(), QFont::Normal));
+    TelephonyStatus->hide();  // shown once a softphone link is set up
+    outer->addWidget(TelephonyStatus);
     // The bar moves the record form; the name heading and the call log go with it.
     connect(dc, &RecordSource::userMoved, this, &Form1::SetFullName);
 }
@@ -301,6 +312,12 @@ QWidget* Form1::createGeneralPage()
 
     const QString phone = DisplayFormat::PhoneNumber;
     grid->addWidget(createCaption(4, tr("Phone Numbers")), 5, 0, 1, 2, Qt::AlignLeft);
+    cmdCall = new QPushButton(tr("Call"), this);
+    cmdCall->setObjectName(QStringLiteral("cmdCall"));
+    cmdCall->setAccessibleName(tr("Call"));
+    cmdCall->setAccessibleDescription(QStringLiteral("cmdCall"));
+    connect(cmdCall, &QPushButton::clicked, this, &Form1::Call_Click);
+    grid->addWidget(cmdCall, 5, 1, Qt::AlignRight);
     addField(grid, 6, 0, createCaption(5, tr("Business Phone:")), createTextBox(8, QStringLiteral("WorkPhone"), phone));
     addField(grid, 7, 0, createCaption(6, tr("Work Extension:")), createTextBox(10, QStringLiteral("WorkExtension")));
     addField(grid, 8, 0, createCaption(7, tr("Home Phone:")), createTextBox(11, QStringLiteral("HomePhone"), phone));
@@ -396,8 +413,11 @@ QWidget* Form1::formBox(int index) const
 void Form1::setTabOrders()
 {
     QList<QWidget*> chain{ListView1, PushButton1[7], PushButton1[8], PushButton1[4], SSTab1};
-    for (int index : GeneralOrder)
+    for (int index : GeneralOrder) {
         chain.append(formBox(index));
+        if (index == 17)  // after the phone block: the command that dials it
+            chain.append(cmdCall);
+    }
     chain << DataGrid1 << dc1Navigator->firstButton() << dc1Navigator->previousButton() << dc1Navigator->nextButton()
           << dc1Navigator->lastButton() << PushButton1[1] << PushButton1[0] << CallNotes;
     for (int index : AdditionalOrder)

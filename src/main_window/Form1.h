@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Recordset.h"
+#include "telephony/CallLogger.h"
 #include "ui/Services.h"
 
 #include <QMessageBox>
@@ -12,6 +13,8 @@
 #include <memory>
 
 class BoundTextArea;
+class CallerWindow;
+class Softphone;
 class BoundTextBox;
 class DataCombo;
 class DataGrid;
@@ -23,6 +26,7 @@ class QAction;
 class QDialog;
 class QFrame;
 class QLabel;
+class QMenu;
 class QMenuBar;
 class QProgressDialog;
 class QPushButton;
@@ -64,6 +68,10 @@ public:
     void mnuImport_Click();
     void mnuExport_Click();
     void mnuAbout_Click();
+    // Telephony (Form1Telephony.cpp): "Call" dials a number of the current contact; Tools > Recent
+    // Calls files the calls of unknown numbers.
+    void Call_Click();
+    void mnuRecentCalls_Click();
 
     // Record sources: contacts, calls of the current contact, contact types.
     RecordSource* dc = nullptr;
@@ -79,6 +87,11 @@ public:
     QLabel* FullName1 = nullptr;
     // Below the navigator bar: the server the program works on, or that it lost it and is trying again.
     QLabel* ServerStatus = nullptr;
+    // Beside the phone numbers: dials one of them. Below the server line: the softphone link's state.
+    QPushButton* cmdCall = nullptr;
+    QLabel* TelephonyStatus = nullptr;
+    QAction* mnuCall = nullptr;
+    QAction* mnuRecentCalls = nullptr;
     DataCombo* dcbContactType = nullptr;
     DataGrid* DataGrid1 = nullptr;
     BoundTextArea* CallNotes = nullptr;
@@ -114,7 +127,10 @@ public:
     // How long work may take before its progress window shows (ms).
     int progressDelay = 400;
 
+    // Offers the contact's numbers (a menu) and returns the one chosen; tests choose without a popup.
+    std::function<QAction*(QMenu&)> chooseNumber;
     HoverRule* hoverRule() const { return m_hover; }
+    Softphone* softphone() const { return m_softphone.get(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -179,8 +195,23 @@ private:
     // Writes the unsaved contact as a vCard into the program folder; the file's path, empty when none.
     QString keepUnsavedContact();
     void showStoreInStatus();
+    // Form1Telephony.cpp
+    struct Dialable {
+        QString caption;
+        QString number;
+        QString extension;
+    };
+    void startSoftphone();
+    QList<Dialable> dialableNumbers() const;
+    void dial(const Dialable& number);
+    void showCaller(const CallLogger::Call& call, const std::optional<PhoneIndex::Caller>& caller);
+    void callLogged(const CallLogger::Call& call, const CallLogger::Logged& where);
+    void refreshCallLog();
+    qint64 newContactWithNumber(const QString& number);
 
     Services& m_services;
+    std::unique_ptr<Softphone> m_softphone;
+    QList<QPointer<CallerWindow>> m_callerWindows;
     HoverRule* m_hover = nullptr;
     std::unique_ptr<Splash> m_splash;
     QVariant m_callsKey;

@@ -78,6 +78,7 @@ void Form1::Form_Load()
     connect(ExternalChanges::instance(), &ExternalChanges::contactsChanged, this, &Form1::ContactsChangedElsewhere,
             Qt::UniqueConnection);
     watchServer();
+    startSoftphone();
     QPalette palette = FullName1->palette();
     palette.setColor(QPalette::Window, Qt::white);
     FullName1->setPalette(palette);

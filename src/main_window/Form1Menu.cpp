@@ -88,12 +88,17 @@ void Form1::createMenuBar()
     contact->addSeparator();
     addCommands(contact, {{1, tr("&Add Call"), QStringLiteral("mnuAddCall"), QKeySequence::UnknownKey},
                           {0, tr("D&elete Call"), QStringLiteral("mnuDeleteCall"), QKeySequence::UnknownKey}});
+    mnuCall = addEntry(contact, tr("&Call…"), QStringLiteral("mnuCall"));
+    mnuCall->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    connect(mnuCall, &QAction::triggered, this, &Form1::Call_Click);
 
     QMenu* tools = addMenu(MenuBar, tr("&Tools"), QStringLiteral("mnuTools"));
     addCommands(tools, {{7, tr("&Search…"), QStringLiteral("mnuSearch"), QKeySequence::Find},
                         {4, tr("Contact &Types…"), QStringLiteral("mnuContactTypes"), QKeySequence::UnknownKey},
                         {8, tr("Edit &Labels…"), QStringLiteral("mnuEditLabels"), QKeySequence::UnknownKey},
                         {5, tr("&Reports…"), QStringLiteral("mnuReports"), QKeySequence::Print}});
+    mnuRecentCalls = addEntry(tools, tr("Recent &Calls…"), QStringLiteral("mnuRecentCalls"));
+    connect(mnuRecentCalls, &QAction::triggered, this, &Form1::mnuRecentCalls_Click);
 
     QMenu* help = addMenu(MenuBar, tr("&Help"), QStringLiteral("mnuHelp"));
     // F1 itself opens the section of what the user is doing (helpSection); the entry opens the start.

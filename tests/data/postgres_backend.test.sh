@@ -15,7 +15,7 @@ skip() {
 }
 [ -x "$pgbin/initdb" ] && [ -x "$pgbin/postgres" ] || skip "no PostgreSQL server programs in $pgbin"
 programs=(tst_recordset tst_connection tst_shape_command tst_server_backend tst_server_login tst_contact_import
-    tst_contact_export tst_shared_editing)
+    tst_contact_export tst_shared_editing tst_call_logging)
 for program in "${programs[@]}"; do
     [ -x "$bin/$program" ] || skip "$bin/$program is not built"
 done

@@ -189,7 +189,7 @@ void TestKeyboard::tabFollowsReadingOrder_data()
     // Names (left column, then right), phones, address, notes.
     QTest::newRow("General") << 0 << QStringList{"Text1_0",        "Text1_4",  "Text1_6",  "Text1_1",      "Text1_3",
                                                  "dcbContactType", "Text1_7",  "Text1_8",  "Text1_10",     "Text1_11",
-                                                 "Text1_16",       "Text1_17", "Text1_9",  "Text1_12",     "Text1_13",
+                                                 "Text1_16",       "Text1_17", "cmdCall",  "Text1_9",      "Text1_12",     "Text1_13",
                                                  "Text1_14",       "Text1_15", "Text1_18", "PushButton1_3"};
     QTest::newRow("Calls") << 1
                            << QStringList{"DataGrid1", "PushButton1_1", "PushButton1_0", "CallNotes", "PushButton1_3"};

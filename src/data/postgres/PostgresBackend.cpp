@@ -6,6 +6,7 @@
 #include "data/JetSql.h"
 #include "database/ContactUids.h"
 #include "database/ServerSchema.h"
+#include "database/TelephonyTables.h"
 
 #include <libpq-fe.h>
 #include <sys/socket.h>
@@ -98,7 +99,8 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
                                                             "The %1 is not a Telvarin database (it has no %2 table). "
                                                             "Create it with telvarin-createdb --server.")
                                     .arg(effectiveAddress(), QLatin1String(table)));
-        ensureContactUids();
+        ensureTables(ContactUids::Table, {ContactUids::ServerStatement()});
+        ensureTables(TelephonyTables::UnknownCallsTable, TelephonyTables::ServerStatements());
         ensureReportOrder();
     } catch (...) {
         close();
@@ -112,15 +114,17 @@ PostgresBackend::~PostgresBackend()
     close();
 }
 
-// A database made before contacts had UIDs gets their table, once, in a transaction of its own. A
-// user without the right to create it works on without: exports then carry no UID.
-void PostgresBackend::ensureContactUids()
+// A database made before contacts had UIDs, or before the softphone link's tables, gets them, once,
+// each in a transaction of its own. A user without the right to create them works on without:
+// exports then carry no UID, and callers are not recognised.
+void PostgresBackend::ensureTables(const QString& table, const QStringList& statements)
 {
-    if (realTable(ContactUids::Table))
+    if (realTable(table))
         return;
     try {
         execute(QStringLiteral("BEGIN"));
-        execute(ContactUids::ServerStatement());
+        for (const QString& statement : statements)
+            execute(statement);
         execute(QStringLiteral("COMMIT"));
     } catch (const DataError&) {
         try {

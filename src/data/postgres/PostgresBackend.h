@@ -126,7 +126,7 @@ private:
     DataError lostError(const QString& detail) const;
 
     void setUpSession();
-    void ensureContactUids();
+    void ensureTables(const QString& table, const QStringList& statements);
     void ensureReportOrder();
     void readCatalog();
     void listenForChanges();

@@ -6,6 +6,7 @@
 #include "UnicodeFunctions.h"
 #include "data/JetSql.h"
 #include "database/ContactUids.h"
+#include "database/TelephonyTables.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>
@@ -153,24 +154,29 @@ void SqliteBackend::openFile()
                             "SqliteBackend", "The database '%1' can only be read; Telvarin needs to write to it.")
                             .arg(m_path));
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-    // A database made before contacts had UIDs gets their table, once, in a transaction of its own.
-    bool hasUids = false;
-    {
-        NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                                    "name = 'ContactUIDs'"));
-        hasUids = check.next() && sqlite3_column_int(check.get(), 0) > 0;
-    }
-    if (!hasUids) {
+    // A database made before contacts had UIDs, or before the softphone link's tables, gets them, once,
+    // each in a transaction of its own.
+    const auto ensureTables = [&](const char* table, const QStringList& statements) {
+        {
+            NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                                        "name = ?"),
+                                  {QString::fromLatin1(table)});
+            if (check.next() && sqlite3_column_int(check.get(), 0) > 0)
+                return;
+        }
         execute(QStringLiteral("BEGIN IMMEDIATE"));
         try {
-            execute(ContactUids::FileStatement());
+            for (const QString& statement : statements)
+                execute(statement);
             execute(QStringLiteral("COMMIT"));
         } catch (...) {
             if (!sqlite3_get_autocommit(db))
                 execute(QStringLiteral("ROLLBACK"));
             throw;
         }
-    }
+    };
+    ensureTables("ContactUIDs", {ContactUids::FileStatement()});
+    ensureTables("UnknownCalls", TelephonyTables::FileStatements());
     // Last of all: switching a rollback-journal file to WAL writes its header, and a file that failed
     // a check above must stay byte for byte as it came. A file system without shared memory keeps the
     // rollback journal: just as safe, only slower.
