@@ -69,12 +69,89 @@
     </message>
 </context>
 <context>
+    <name>BaresipLink</name>
+    <message>
+        <source>The softphone link &quot;%1&quot; is not host:port (for example 127.0.0.1:4444).</source>
+        <translation>Die Softphone-Verbindung „%1“ hat nicht die Form Host:Port (zum Beispiel 127.0.0.1:4444).</translation>
+    </message>
+    <message>
+        <source>The softphone at %1:%2 is linked to another Telvarin.</source>
+        <translation>Das Softphone unter %1:%2 ist mit einem anderen Telvarin verbunden.</translation>
+    </message>
+    <message>
+        <source>Linked to the softphone at %1:%2.</source>
+        <translation>Mit dem Softphone unter %1:%2 verbunden.</translation>
+    </message>
+    <message>
+        <source>The softphone closed the link.</source>
+        <translation>Das Softphone hat die Verbindung beendet.</translation>
+    </message>
+    <message>
+        <source>Linking to the softphone at %1:%2…</source>
+        <translation>Verbindung zum Softphone unter %1:%2 wird hergestellt…</translation>
+    </message>
+    <message>
+        <source>No softphone at %1:%2 (%3); trying again.</source>
+        <translation>Kein Softphone unter %1:%2 (%3); neuer Versuch folgt.</translation>
+    </message>
+</context>
+<context>
     <name>BoundTextBox</name>
     <message>
         <source>&quot;%1&quot; is not a date.<byte value="xd"/>
 Please type the date like this: %2.</source>
         <translation>„%1“ ist kein Datum.<byte value="xd"/>
 Bitte geben Sie das Datum so ein: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>CallerWindow</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more contact(s) have this number</source>
+        <translation>
+            <numerusform>%n weiterer Kontakt hat diese Nummer</numerusform>
+            <numerusform>%n weitere Kontakte haben diese Nummer</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Last call %1: %2</source>
+        <translation>Letzter Anruf %1: %2</translation>
+    </message>
+    <message>
+        <source>No call logged before.</source>
+        <translation>Bisher kein Anruf protokolliert.</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>Ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>Not among your contacts</source>
+        <translation>Nicht unter Ihren Kontakten</translation>
+    </message>
+    <message>
+        <source>%1 · not among your contacts</source>
+        <translation>%1 · nicht unter Ihren Kontakten</translation>
+    </message>
+    <message>
+        <source>&amp;New contact</source>
+        <translation>&amp;Neuer Kontakt</translation>
+    </message>
+    <message>
+        <source>&amp;Add to contact…</source>
+        <translation>Zu Kontakt &amp;hinzufügen…</translation>
+    </message>
+    <message>
+        <source>&amp;Dismiss</source>
+        <translation>&amp;Verwerfen</translation>
+    </message>
+    <message>
+        <source>%1 - logged.</source>
+        <translation>%1 – protokolliert.</translation>
     </message>
 </context>
 <context>
@@ -1192,6 +1269,42 @@ Weiter bearbeiten: Ihre Änderungen bleiben sichtbar, noch nicht gespeichert.</t
         <source>Subject</source>
         <translation>Betreff</translation>
     </message>
+    <message>
+        <source>Call</source>
+        <translation>Anrufen</translation>
+    </message>
+    <message>
+        <source>&amp;Call…</source>
+        <translation>&amp;Anrufen…</translation>
+    </message>
+    <message>
+        <source>Recent &amp;Calls…</source>
+        <translation>&amp;Letzte Anrufe…</translation>
+    </message>
+    <message>
+        <source>Softphone: linked</source>
+        <translation>Softphone: verbunden</translation>
+    </message>
+    <message>
+        <source>Softphone: %1</source>
+        <translation>Softphone: %1</translation>
+    </message>
+    <message>
+        <source>This contact has no telephone number to call.</source>
+        <translation>Dieser Kontakt hat keine Telefonnummer, die angerufen werden kann.</translation>
+    </message>
+    <message>
+        <source>Number to call</source>
+        <translation>Anzurufende Nummer</translation>
+    </message>
+    <message>
+        <source> ext. %1</source>
+        <translation> Durchwahl %1</translation>
+    </message>
+    <message>
+        <source>Softphone: a call of %1 is kept in Tools &gt; Recent Calls.</source>
+        <translation>Softphone: Ein Anruf von %1 liegt unter Extras &gt; Letzte Anrufe bereit.</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -1962,6 +2075,65 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     </message>
 </context>
 <context>
+    <name>RecentCalls</name>
+    <message>
+        <source>Recent calls</source>
+        <translation>Letzte Anrufe</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anruf</translation>
+    </message>
+    <message>
+        <source>Number</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>&amp;File with Current Contact</source>
+        <translation>Beim aktuellen Kontakt &amp;ablegen</translation>
+    </message>
+    <message>
+        <source>&amp;New Contact</source>
+        <translation>&amp;Neuer Kontakt</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>The call was deleted.</source>
+        <translation>Der Anruf wurde gelöscht.</translation>
+    </message>
+    <message>
+        <source>Moves the call into the call log of %1</source>
+        <translation>Verschiebt den Anruf in die Anrufliste von %1</translation>
+    </message>
+    <message>
+        <source>No calls are waiting to be filed.</source>
+        <translation>Es warten keine Anrufe auf Ablage.</translation>
+    </message>
+    <message>
+        <source>The call was moved into the contact&apos;s call log.</source>
+        <translation>Der Anruf wurde in die Anrufliste des Kontakts verschoben.</translation>
+    </message>
+</context>
+<context>
     <name>Recordset</name>
     <message>
         <source>The record set is closed.</source>
@@ -2321,6 +2493,25 @@ Es wird im Ordner „help“ des Programmordners gesucht (%1).</translation>
     <message>
         <source>The relation column &apos;%1&apos; is missing from the rows of %2.</source>
         <translation>Die Verknüpfungsspalte „%1“ fehlt in den Zeilen von %2.</translation>
+    </message>
+</context>
+<context>
+    <name>Softphone</name>
+    <message>
+        <source>The softphone refused the call: %1</source>
+        <translation>Das Softphone hat den Anruf abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>The softphone is not linked: %1</source>
+        <translation>Das Softphone ist nicht verbunden: %1</translation>
+    </message>
+    <message>
+        <source>A call could not be logged yet (%1); it is kept and logged as soon as the database takes it.</source>
+        <translation>Ein Anruf konnte noch nicht protokolliert werden (%1); er wird aufbewahrt und protokolliert, sobald die Datenbank ihn annimmt.</translation>
+    </message>
+    <message>
+        <source>The call log cannot be opened for the softphone: %1</source>
+        <translation>Die Anrufliste kann für das Softphone nicht geöffnet werden: %1</translation>
     </message>
 </context>
 <context>
