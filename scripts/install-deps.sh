@@ -4,10 +4,12 @@
 #   scripts/install-deps.sh test   that and everything the tests and the package need (scripts/test.sh)
 set -euo pipefail
 what="${1:-test}"
-# Building: compiler, Qt, SQLite, CUPS, mdbtools, libpq, libphonenumber and QtKeychain headers. Running: Qt's SQLite and
-# PostgreSQL drivers and its window-system plugins.
-run=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
-     qt6-qpa-plugins libsqlite3-dev libcups2-dev mdbtools-dev libpq-dev libphonenumber-dev qtkeychain-qt6-dev)
+# Building: compiler, Qt with its translation tools, SQLite, CUPS, mdbtools, libpq, libphonenumber and
+# QtKeychain headers. Running: Qt's SQLite and PostgreSQL drivers, its window-system plugins and its own
+# texts' translations.
+run=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools
+     libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins qt6-translations-l10n libsqlite3-dev libcups2-dev
+     mdbtools-dev libpq-dev libphonenumber-dev qtkeychain-qt6-dev)
 # Testing: an X server to drive windows (and screenshots of them), a CUPS server with a PDF printer,
 # PDF tools and fonts for the report tests, a PostgreSQL server, a CardDAV server (Radicale), validators
 # for the desktop files, what building and checking the Debian package takes, and a softphone (baresip)

@@ -55,7 +55,8 @@ shlibs="$(cd "$stage/src" && dpkg-shlibdeps -O -e"${elves[@]}" 2>"$stage/shlibde
     cat "$stage/shlibdeps.err"
     exit 1
 }
-# Plugins Qt loads by name: the SQLite and PostgreSQL drivers and the window-system plugins.
+# Plugins Qt loads by name: the SQLite and PostgreSQL drivers and the window-system plugins. Qt's own
+# translations (its buttons and dialogs in the user's language) are recommended in control.in.
 depends="$shlibs, libqt6sql6-sqlite, libqt6sql6-psql, qt6-qpa-plugins"
 
 mkdir -p "$root/DEBIAN"

@@ -5,6 +5,7 @@
 #include "app/TelvarinApplication.h"
 #include "database/Access1.h"
 #include "database/DatabaseLocation.h"
+#include "l10n/Translations.h"
 #include "main_window/Form1.h"
 #include "ui/Services.h"
 
@@ -22,10 +23,13 @@ void setNames()
 }
 
 // Help, the version and usage errors are answered in the terminal, without a window system.
-int answerInTerminal(int argc, char** argv, const StartOptions& options)
+int answerInTerminal(int argc, char** argv, const QStringList& arguments)
 {
     QCoreApplication app(argc, argv);
     setNames();
+    Translations::Install(app);
+    // Parsed again now that the user's language is known, for a usage error in it.
+    const StartOptions options = StartOptions::Parse(arguments);
     switch (options.action) {
         case StartOptions::Help:
             std::fputs(qPrintable(StartOptions::HelpText()), stdout);
@@ -34,8 +38,8 @@ int answerInTerminal(int argc, char** argv, const StartOptions& options)
             std::fputs(qPrintable(StartOptions::VersionText(QStringLiteral(TELVARIN_VERSION))), stdout);
             return 0;
         default:
-            std::fprintf(stderr, "telvarin: %s\nTry 'telvarin --help' for more information.\n",
-                         qPrintable(options.error));
+            std::fprintf(stderr, "telvarin: %s\n%s\n", qPrintable(options.error),
+                         qPrintable(StartOptions::tr("Try 'telvarin --help' for more information.")));
             return 2;
     }
 }
@@ -49,10 +53,11 @@ int main(int argc, char** argv)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const StartOptions options = StartOptions::Parse(arguments);
     if (options.action != StartOptions::Run)
-        return answerInTerminal(argc, argv, options);
+        return answerInTerminal(argc, argv, arguments);
 
     TelvarinApplication app(argc, argv);
     setNames();
+    Translations::Install(app);
 
     Services services = Services::real();
     Access1::setProgramFolder(services.programFolder());

@@ -13,6 +13,7 @@
 #include "database/Schema.h"
 #include "database/ServerSchema.h"
 #include "formats/jet/JetReader.h"
+#include "l10n/Translations.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -56,12 +57,16 @@ int createOnServer(const QString& server, const QString& copyFrom, bool demo)
     const QString where = QUrl(server).toDisplayString(QUrl::RemovePassword);
     if (!copyFrom.isEmpty() && JetReader::IsJetFile(copyFrom)) {
         // The earlier version's database is converted first; only a Telvarin file is copied up.
-        std::fprintf(stderr,
-                     "telvarin-createdb: %s is a database of an earlier version (a Jet or ACE file), which "
-                     "--copy-from cannot read. Convert it first, then copy the result up:\n"
-                     "  telvarin-createdb --from %s Contacts.mdb\n"
-                     "  telvarin-createdb --server '%s' --copy-from Contacts.mdb\n",
-                     qPrintable(copyFrom), qPrintable(copyFrom), qPrintable(where));
+        std::fprintf(
+            stderr,
+            "telvarin-createdb: %s\n  telvarin-createdb --from %s Contacts.mdb\n"
+            "  telvarin-createdb --server '%s' --copy-from Contacts.mdb\n",
+            qPrintable(QCoreApplication::translate("telvarin-createdb",
+                                                   "%1 is a database of an earlier version (a Jet or ACE file), "
+                                                   "which --copy-from cannot read. Convert it first, then copy the "
+                                                   "result up:")
+                           .arg(copyFrom)),
+            qPrintable(copyFrom), qPrintable(where));
         return 1;
     }
     try {
@@ -78,11 +83,14 @@ int createOnServer(const QString& server, const QString& copyFrom, bool demo)
         std::fprintf(stderr, "telvarin-createdb: %s (error %d)\n", qPrintable(error.description()), error.number());
         return 1;
     }
-    const QString contents =
-        !copyFrom.isEmpty() ? QStringLiteral("the rows of %1").arg(copyFrom)
-        : demo              ? QStringLiteral("demo data")
-               : QStringLiteral("the contact types ") + Schema::DefaultContactTypes().join(QStringLiteral(", "));
-    std::printf("Created the Telvarin schema on %s with %s\n", qPrintable(where), qPrintable(contents));
+    const QString contents = !copyFrom.isEmpty()
+                                 ? QCoreApplication::translate("telvarin-createdb", "the rows of %1").arg(copyFrom)
+                             : demo ? QCoreApplication::translate("telvarin-createdb", "demo data")
+                                    : QCoreApplication::translate("telvarin-createdb", "the contact types %1")
+                                          .arg(Schema::DefaultContactTypes().join(QStringLiteral(", ")));
+    std::printf("%s\n",
+                qPrintable(QCoreApplication::translate("telvarin-createdb", "Created the Telvarin schema on %1 with %2")
+                               .arg(where, contents)));
     return 0;
 }
 
@@ -91,20 +99,32 @@ int createOnServer(const QString& server, const QString& copyFrom, bool demo)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    Translations::Install(app);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Creates a new Telvarin database."));
+    parser.setApplicationDescription(
+        QCoreApplication::translate("telvarin-createdb", "Creates a new Telvarin database."));
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("demo"), QStringLiteral("Fills it with fictional contacts and calls.")});
-    parser.addOption({QStringLiteral("from"), QStringLiteral("Converts OLD, the database of an earlier version."),
-                      QStringLiteral("OLD")});
-    parser.addOption({QStringLiteral("server"), QStringLiteral("Creates the schema on an empty server database."),
-                      QStringLiteral("postgresql://user@host:port/database")});
-    parser.addOption({QStringLiteral("copy-from"),
-                      QStringLiteral("With --server: copies the rows of this database up."),
-                      QStringLiteral("Contacts.mdb")});
-    parser.addOption({QStringLiteral("upgrade"),
-                      QStringLiteral("With --server: brings a database made by an earlier version up to date.")});
-    parser.addPositionalArgument(QStringLiteral("path"), QStringLiteral("The new Contacts.mdb; never overwritten."));
+    parser.addOption({QStringLiteral("demo"),
+                      QCoreApplication::translate("telvarin-createdb", "Fills it with fictional contacts and calls.")});
+    parser.addOption(
+        {QStringLiteral("from"),
+         QCoreApplication::translate("telvarin-createdb", "Converts OLD, the database of an earlier version."),
+         QStringLiteral("OLD")});
+    parser.addOption(
+        {QStringLiteral("server"),
+         QCoreApplication::translate("telvarin-createdb", "Creates the schema on an empty server database."),
+         QStringLiteral("postgresql://user@host:port/database")});
+    parser.addOption(
+        {QStringLiteral("copy-from"),
+         QCoreApplication::translate("telvarin-createdb", "With --server: copies the rows of this database up."),
+         QStringLiteral("Contacts.mdb")});
+    parser.addOption(
+        {QStringLiteral("upgrade"),
+         QCoreApplication::translate("telvarin-createdb",
+                                     "With --server: brings a database made by an earlier version up to date.")});
+    parser.addPositionalArgument(
+        QStringLiteral("path"),
+        QCoreApplication::translate("telvarin-createdb", "The new Contacts.mdb; never overwritten."));
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "telvarin-createdb: %s\n", qPrintable(parser.errorText()));
         return usage();

@@ -9,12 +9,14 @@
 #include "formats/jet/JetStream.h"
 #include "formats/jet/mdbtools/JetFileTable.h"
 #include "formats/jet/mdbtools/JetHandle.h"
+#include "l10n/Translations.h"
 
+#include <unistd.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <unistd.h>
 
 namespace {
 
@@ -79,6 +81,9 @@ int main(int argc, char* argv[])
     if (frames < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0)
         return 1;
     JetStream::Writer out(frames);
+    // Its refusals reach the user through the program that started it, in the user's language.
+    QCoreApplication app(argc, argv);
+    Translations::Install(app);
     const QString path = QFile::decodeName(argv[2]);
     try {
         if (tables)

@@ -23,7 +23,7 @@ void copyFile(const QString& from, const QString& to)
     QFile source(from);
     if (!part.open() || !source.open(QIODevice::ReadOnly))
         throw DataError(DataErrors::ReadOnly,
-                        QStringLiteral("'%1' could not be copied to '%2': %3")
+                        DatabaseStartup::tr("'%1' could not be copied to '%2': %3")
                             .arg(shown(from), shown(to), part.isOpen() ? source.errorString() : part.errorString()));
     while (!source.atEnd()) {
         const QByteArray block = source.read(1 << 20);
@@ -31,14 +31,14 @@ void copyFile(const QString& from, const QString& to)
             break;
         if (part.write(block) != block.size())
             throw DataError(DataErrors::ReadOnly,
-                            QStringLiteral("'%1' could not be written: %2").arg(shown(to), part.errorString()));
+                            DatabaseStartup::tr("'%1' could not be written: %2").arg(shown(to), part.errorString()));
     }
     if (source.error() != QFile::NoError || !part.flush())
         throw DataError(DataErrors::ReadOnly,
-                        QStringLiteral("'%1' could not be copied: %2").arg(shown(from), source.errorString()));
+                        DatabaseStartup::tr("'%1' could not be copied: %2").arg(shown(from), source.errorString()));
     part.close();
     if (!QFile::rename(part.fileName(), to))
-        throw DataError(DataErrors::ReadOnly, QStringLiteral("'%1' could not be written.").arg(shown(to)));
+        throw DataError(DataErrors::ReadOnly, DatabaseStartup::tr("'%1' could not be written.").arg(shown(to)));
     part.setAutoRemove(false);
 }
 
@@ -46,10 +46,9 @@ void copyFile(const QString& from, const QString& to)
 
 QString DatabaseStartup::CopyQuestion(const QString& target, const QString& earlier)
 {
-    return QStringLiteral(
-               "Telvarin keeps your contacts in your own folder:\r\n%1\r\n\r\nThere is a database "
-               "beside the program:\r\n%2\r\n\r\nCopy it to your folder? (No starts with a new "
-               "database; the one beside the program is never changed.)")
+    return tr("Telvarin keeps your contacts in your own folder:\r\n%1\r\n\r\nThere is a database "
+              "beside the program:\r\n%2\r\n\r\nCopy it to your folder? (No starts with a new "
+              "database; the one beside the program is never changed.)")
         .arg(shown(target), shown(earlier));
 }
 
@@ -64,22 +63,22 @@ void DatabaseStartup::prepare(const DatabaseLocation& location)
     const QString folder = QFileInfo(location.path).absolutePath();
     if (!QDir().mkpath(folder))
         throw DataError(DataErrors::ReadOnly,
-                        QStringLiteral("The folder '%1' for your contacts could not be made.").arg(shown(folder)));
+                        tr("The folder '%1' for your contacts could not be made.").arg(shown(folder)));
     if (!location.earlierDatabase.isEmpty() &&
         m_services.message(nullptr, MessageRequest::Question(CopyQuestion(location.path, location.earlierDatabase),
                                                              QMessageBox::Yes)) == QMessageBox::Yes) {
         copyEarlier(location.earlierDatabase, location.path);
-        m_services.message(nullptr, MessageRequest::Information(
-                                        QStringLiteral("Your contacts are now kept in\r\n%1\r\n\r\ncopied from %2, "
-                                                       "which stays as it was.")
-                                            .arg(shown(location.path), shown(location.earlierDatabase))));
+        m_services.message(
+            nullptr, MessageRequest::Information(tr("Your contacts are now kept in\r\n%1\r\n\r\ncopied from %2, "
+                                                    "which stays as it was.")
+                                                     .arg(shown(location.path), shown(location.earlierDatabase))));
         return;
     }
     Schema::CreateDatabase(location.path, Schema::Contents::DefaultTypes);
     m_services.message(nullptr,
                        MessageRequest::Information(
-                           QStringLiteral("Telvarin made a new database for your contacts:\r\n%1\r\n\r\nIt "
-                                          "holds the contact types %2; change them with Edit Contact Types.")
+                           tr("Telvarin made a new database for your contacts:\r\n%1\r\n\r\nIt "
+                              "holds the contact types %2; change them with Edit Contact Types.")
                                .arg(shown(location.path), Schema::DefaultContactTypes().join(QStringLiteral(", ")))));
 }
 

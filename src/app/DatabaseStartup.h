@@ -8,6 +8,8 @@
 // there is one and the user wants it, or as a new database with the everyday contact types; the
 // user is told once which it was. Every later start finds the file and says nothing.
 class DatabaseStartup {
+    Q_DECLARE_TR_FUNCTIONS(DatabaseStartup)
+
 public:
     explicit DatabaseStartup(Services& services) : m_services(services) {}
 
@@ -23,3 +25,4 @@ private:
 
     Services& m_services;
 };
+#include <QCoreApplication>

@@ -26,7 +26,11 @@ void removeWithCompanions(const QString& path)
 QString tableWords(const QString& table)
 {
     if (table == QLatin1String("Contact Types"))
-        return QStringLiteral("contact types");
+        return LegacyStartup::tr("contact types");
+    if (table == QLatin1String("Contacts"))
+        return LegacyStartup::tr("contacts");
+    if (table == QLatin1String("Calls"))
+        return LegacyStartup::tr("calls");
     return table.toLower();
 }
 
@@ -40,7 +44,7 @@ LegacyStartup::LegacyStartup(Services& services, Opener opener) : m_services(ser
 
 QString LegacyStartup::Question()
 {
-    return QStringLiteral(
+    return tr(
         "Contacts.mdb was made by an earlier version of Telvarin. Convert it now? The original is kept as "
         "Contacts.jet.mdb.");
 }
@@ -68,10 +72,10 @@ void LegacyStartup::refuse(const QString& text)
 
 LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QString& kept)
 {
-    const QString unchanged = QStringLiteral(" Contacts.mdb is unchanged.");
+    const QString unchanged = QStringLiteral(" ") + tr("Contacts.mdb is unchanged.");
     if (QFileInfo::exists(kept) || QFileInfo(kept).isSymLink()) {
-        refuse(QStringLiteral("Contacts.mdb cannot be converted: Contacts.jet.mdb exists already in its folder (%1) "
-                              "and is never overwritten. Move it away and start Telvarin again.")
+        refuse(tr("Contacts.mdb cannot be converted: Contacts.jet.mdb exists already in its folder (%1) "
+                  "and is never overwritten. Move it away and start Telvarin again.")
                    .arg(QDir::toNativeSeparators(QFileInfo(kept).absolutePath())) +
                unchanged);
         return Failed;
@@ -81,12 +85,12 @@ LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QSt
     try {
         source = m_opener(original);
     } catch (const DataError& error) {
-        refuse(QStringLiteral("Contacts.mdb could not be read: %1").arg(error.description()) + unchanged);
+        refuse(tr("Contacts.mdb could not be read: %1").arg(error.description()) + unchanged);
         return Failed;
     }
     if (!LegacyConversion::IsEarlierVersion(*source)) {
-        refuse(QStringLiteral("Contacts.mdb is an Access database, but not one of an earlier version of Telvarin: it "
-                              "does not have the tables Contacts, Calls and Contact Types.") +
+        refuse(tr("Contacts.mdb is an Access database, but not one of an earlier version of Telvarin: it "
+                  "does not have the tables Contacts, Calls and Contact Types.") +
                unchanged);
         return Failed;
     }
@@ -97,7 +101,7 @@ LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QSt
     {
         QTemporaryFile reserve(QFileInfo(original).absolutePath() + QStringLiteral("/Contacts.converted-XXXXXX.mdb"));
         if (!reserve.open()) {
-            refuse(QStringLiteral("Contacts.mdb cannot be converted: its folder %1 cannot be written (%2).")
+            refuse(tr("Contacts.mdb cannot be converted: its folder %1 cannot be written (%2).")
                        .arg(QDir::toNativeSeparators(QFileInfo(original).absolutePath()), reserve.errorString()) +
                    unchanged);
             return Failed;
@@ -105,10 +109,10 @@ LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QSt
         converted = reserve.fileName();
     }
 
-    QProgressDialog progress(QStringLiteral("Converting Contacts.mdb…"), QStringLiteral("Cancel"), 0, 100);
+    QProgressDialog progress(tr("Converting Contacts.mdb…"), tr("Cancel"), 0, 100);
     progress.setObjectName(QStringLiteral("ConversionProgress"));
     progress.setWindowTitle(QStringLiteral("Telvarin"));
-    progress.setAccessibleName(QStringLiteral("Converting Contacts.mdb"));
+    progress.setAccessibleName(tr("Converting Contacts.mdb"));
     progress.setAccessibleDescription(QStringLiteral("ConversionProgress"));
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);
@@ -124,7 +128,7 @@ LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QSt
                 progress.setMaximum(int(qMin<qint64>(status.total, INT_MAX)));
                 progress.setValue(int(qMin<qint64>(status.done, INT_MAX)));
             }
-            progress.setLabelText(QStringLiteral("Converting Contacts.mdb: %1 %2 of %3")
+            progress.setLabelText(tr("Converting Contacts.mdb: %1 %2 of %3")
                                       .arg(tableWords(status.table), locale.toString(status.tableDone),
                                            locale.toString(status.tableTotal)));
             QApplication::processEvents();
@@ -134,24 +138,24 @@ LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QSt
         removeWithCompanions(converted);
         progress.close();
         if (error.number() == LegacyConversion::Cancelled)
-            refuse(QStringLiteral("The conversion was cancelled.") + unchanged);
+            refuse(tr("The conversion was cancelled.") + unchanged);
         else
-            refuse(QStringLiteral("Contacts.mdb could not be converted: %1").arg(error.description()) + unchanged);
+            refuse(tr("Contacts.mdb could not be converted: %1").arg(error.description()) + unchanged);
         return Failed;
     }
     progress.close();
 
     if (!QFile::rename(original, kept)) {
         removeWithCompanions(converted);
-        refuse(QStringLiteral("Contacts.mdb could not be renamed to Contacts.jet.mdb; the converted database was not "
-                              "put in its place.") +
+        refuse(tr("Contacts.mdb could not be renamed to Contacts.jet.mdb; the converted database was not "
+                  "put in its place.") +
                unchanged);
         return Failed;
     }
     if (!QFile::rename(converted, original)) {
         QFile::rename(kept, original);
         removeWithCompanions(converted);
-        refuse(QStringLiteral("The converted database could not take the name Contacts.mdb.") + unchanged);
+        refuse(tr("The converted database could not take the name Contacts.mdb.") + unchanged);
         return Failed;
     }
 
@@ -163,8 +167,7 @@ LegacyStartup::Outcome LegacyStartup::convert(const QString& original, const QSt
         if (!line.startsWith(QLatin1String("  ")))
             counts.append(line);
     MessageRequest box = MessageRequest::Information(
-        QStringLiteral("Contacts.mdb was converted; the original is kept as Contacts.jet.mdb.\n\n") +
-        counts.join(u'\n'));
+        tr("Contacts.mdb was converted; the original is kept as Contacts.jet.mdb.\n\n") + counts.join(u'\n'));
     if (counts.size() < lines.size())
         box.details = lines.join(u'\n');
     m_services.message(nullptr, box);

@@ -3,6 +3,7 @@
 #include "formats/TableDatabase.h"
 #include "ui/Services.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -12,6 +13,8 @@
 // Contacts.jet.mdb, never changed; the converted database takes its name. Whatever goes wrong on the
 // way leaves the folder as it was: the original under its own name, no half-made database.
 class LegacyStartup {
+    Q_DECLARE_TR_FUNCTIONS(LegacyStartup)
+
 public:
     enum Outcome {
         NotNeeded,  // Contacts.mdb is no Jet or ACE file (or there is none)

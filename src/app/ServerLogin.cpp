@@ -35,14 +35,18 @@ void ChooseDatabase(const Services& services)
     // A mistyped password gets another try; the third refusal ends start-up with the server's words.
     QString refusal;
     for (int attempt = 1; attempt <= PasswordTries; ++attempt) {
-        QString label = QStringLiteral("Password for the %1:").arg(where);
+        QString label = QCoreApplication::translate("ServerLogin", "Password for the %1:").arg(where);
         if (!refusal.isEmpty())
-            label = QStringLiteral("The password was not accepted (try %1 of %2).\n").arg(attempt).arg(PasswordTries) +
+            label = QCoreApplication::translate("ServerLogin", "The password was not accepted (try %1 of %2).\n")
+                        .arg(attempt)
+                        .arg(PasswordTries) +
                     label;
         const std::optional<QString> password = services.askPassword(nullptr, QStringLiteral("Telvarin"), label);
         if (!password || password->isEmpty())
             throw DataError(DataErrors::PasswordNeeded,
-                            QStringLiteral("The server of the %1 asks for a password and none was given.").arg(where));
+                            QCoreApplication::translate("ServerLogin",
+                                                        "The server of the %1 asks for a password and none was given.")
+                                .arg(where));
         Access1::setServerPassword(*password);
         try {
             probe.open(Access1::BuildConnectionString());
@@ -54,9 +58,11 @@ void ChooseDatabase(const Services& services)
             refusal = error.description();
         }
     }
-    throw DataError(DataErrors::LoginRefused,
-                    QStringLiteral("The password was refused %1 times; Telvarin ends. Ask the administrator of "
-                                   "the server for your password. (%2)")
-                        .arg(PasswordTries)
-                        .arg(refusal));
+    throw DataError(
+        DataErrors::LoginRefused,
+        QCoreApplication::translate("ServerLogin",
+                                    "The password was refused %1 times; Telvarin ends. Ask the administrator of "
+                                    "the server for your password. (%2)")
+            .arg(PasswordTries)
+            .arg(refusal));
 }

@@ -55,7 +55,7 @@ QFrame* makeLine(QWidget* parent, const QString& name)
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, Qt::black);
     line->setPalette(palette);
-    line->setAccessibleName(QStringLiteral("Frame line"));
+    line->setAccessibleName(QCoreApplication::translate("Splash", "Frame line"));
     line->setAccessibleDescription(name);
     return line;
 }
@@ -65,7 +65,7 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
 {
     setObjectName(QStringLiteral("Splash"));
     // Not "Telvarin": that is the main window's name, and both are on screen at start.
-    setAccessibleName(QStringLiteral("Telvarin splash screen"));
+    setAccessibleName(tr("Telvarin splash screen"));
     setAccessibleDescription(QStringLiteral("Splash"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -75,10 +75,10 @@ Splash::Splash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Framele
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setAccessibleName(QStringLiteral("Splash picture"));
+    Image1->setAccessibleName(tr("Splash picture"));
     Image1->setAccessibleDescription(QStringLiteral("Image1"));
 
-    Check1 = new BottomCheckBox(QStringLiteral("Hide this at next startup"), this);
+    Check1 = new BottomCheckBox(tr("Hide this at next startup"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setAccessibleDescription(QStringLiteral("Check1"));
     QFont font(QStringLiteral("Arial"), 9);

@@ -10,14 +10,14 @@ std::unique_ptr<QCommandLineParser> makeParser()
 {
     auto parser = std::make_unique<QCommandLineParser>();
     parser->setApplicationDescription(
-        QStringLiteral("Telvarin keeps a contact database and a log of the telephone calls made to each contact."));
+        StartOptions::tr("Telvarin keeps a contact database and a log of the telephone calls made to each contact."));
     parser->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser->addHelpOption();
     parser->addVersionOption();
     parser->addOption(
         {QStringLiteral("database"),
-         QStringLiteral("Opens FILE instead of the database chosen by the settings or the program folder."),
-         QStringLiteral("FILE")});
+         StartOptions::tr("Opens FILE instead of the database chosen by the settings or the program folder."),
+         StartOptions::tr("FILE")});
     // Qt reads these itself when it connects to the window system.
     for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
                              "qwindowicon", "qwindowtitle", "display", "style", "stylesheet", "session", "geometry"}) {
@@ -54,13 +54,13 @@ StartOptions StartOptions::Parse(const QStringList& arguments)
     }
     if (!parser->positionalArguments().isEmpty()) {
         options.action = UsageError;
-        options.error = QStringLiteral("Unexpected argument '%1'.").arg(parser->positionalArguments().constFirst());
+        options.error = tr("Unexpected argument '%1'.").arg(parser->positionalArguments().constFirst());
         return options;
     }
     options.database = parser->value(QStringLiteral("database"));
     if (parser->isSet(QStringLiteral("database")) && options.database.trimmed().isEmpty()) {
         options.action = UsageError;
-        options.error = QStringLiteral("--database needs the path of a database file.");
+        options.error = tr("--database needs the path of a database file.");
     }
     return options;
 }
@@ -70,8 +70,9 @@ QString StartOptions::HelpText()
     // The program by its name, as a person types it, rather than the path it was started by.
     QString text = makeParser()->helpText();
     const QString started = QCoreApplication::arguments().value(0);
-    if (!started.isEmpty())
-        text.replace(QStringLiteral("Usage: ") + started, QStringLiteral("Usage: telvarin"));
+    // The usage line comes first, in whatever language Qt's own texts are.
+    if (const int at = started.isEmpty() ? -1 : text.indexOf(started); at >= 0)
+        text.replace(at, started.size(), QStringLiteral("telvarin"));
     return text;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,8 @@
 // before any window-system connection is made, so help, version and usage errors work in a
 // terminal without a display.
 struct StartOptions {
+    Q_DECLARE_TR_FUNCTIONS(StartOptions)
+public:
     enum Action { Run, Help, Version, UsageError };
     Action action = Run;
     QString database;  // --database FILE; empty: the usual choice

@@ -62,13 +62,13 @@ void TelvarinApplication::CurrentFailure(int* number, QString* description)
         *description = QString::fromLocal8Bit(error.what());
     } catch (...) {
         *number = 0;
-        *description = QStringLiteral("Unknown error");
+        *description = tr("Unknown error");
     }
 }
 
 QString TelvarinApplication::RuntimeErrorText(int number, const QString& description)
 {
-    return QStringLiteral("Run-time error '%1':\r\n\r\n").arg(number) + description;
+    return tr("Run-time error '%1':").arg(number) + QStringLiteral("\r\n\r\n") + description;
 }
 
 void TelvarinApplication::ReportRuntimeError(int number, const QString& description)

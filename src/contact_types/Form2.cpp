@@ -27,24 +27,24 @@ Form2::Form2(Services& services, QWidget* parent) : QDialog(parent), m_services(
 void Form2::createControls()
 {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("Contact Types"));
-    setAccessibleName(QStringLiteral("Contact Types"));
+    setWindowTitle(tr("Contact Types"));
+    setAccessibleName(tr("Contact Types"));
     setAccessibleDescription(QStringLiteral("Form2"));
     Handbook::BindHelpKey(this, m_services, QStringLiteral("contact-types"));
 
     dc3 = new RecordSource(QStringLiteral("dc3"), this);
-    dc3->setCaption(QStringLiteral("Contact Types"));
+    dc3->setCaption(tr("Contact Types"));
     dc3->onError = [this](const QString& text) { m_services.message(this, MessageRequest::Refusal(text)); };
 
     DataGrid1 = new DataGrid(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setAccessibleName(QStringLiteral("Contact types"));
+    DataGrid1->setAccessibleName(tr("Contact types"));
     DataGrid1->setAccessibleDescription(QStringLiteral("DataGrid1"));
     DataGrid1->viewport()->installEventFilter(this);
 
-    const char* captions[] = {"Delete Current Type", "Add New Type"};
+    const char* captions[] = {QT_TR_NOOP("Delete Current Type"), QT_TR_NOOP("Add New Type")};
     for (int index = 0; index < 2; ++index) {
-        auto* button = new QPushButton(QString::fromLatin1(captions[index]), this);
+        auto* button = new QPushButton(tr(captions[index]), this);
         button->setObjectName(QStringLiteral("PushButton1_%1").arg(index));
         button->setAccessibleName(button->text());
         button->setAccessibleDescription(button->objectName());
@@ -52,7 +52,7 @@ void Form2::createControls()
         connect(button, &QPushButton::clicked, this, [this, index] { PushButton1_Click(index); });
         PushButton1[index] = button;
     }
-    dc3Navigator = dc3->navigator(this, QStringLiteral("contact type"));
+    dc3Navigator = dc3->navigator(this, tr("contact type"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(PushButton1[1]);
@@ -86,7 +86,7 @@ void Form2::Form_Load()
     DataGrid1->setDataSource(dc3);
     DataGrid1->Columns(0).setCaption(QStringLiteral("ContactTypeID"));
     DataGrid1->Columns(0).setVisible(false);
-    DataGrid1->Columns(1).setCaption(QStringLiteral("Contact Type"));
+    DataGrid1->Columns(1).setCaption(tr("Contact Type"));
     fitNameColumn();
 }
 
@@ -119,9 +119,8 @@ void Form2::PushButton1_Click(int index)
         QMessageBox::StandardButton answer = QMessageBox::No;
         if (!trap(104, [&] {
                 answer = m_services.message(
-                    this, MessageRequest::Question(
-                              QStringLiteral("Do you really want to delete this Contact Type ?\r\nFor: ") +
-                              DataGrid1->Columns(1).Text()));
+                    this, MessageRequest::Question(tr("Do you really want to delete this Contact Type ?\r\nFor: %1")
+                                                       .arg(DataGrid1->Columns(1).Text())));
             }))
             return;  // no question could be asked: nothing is deleted
         if (answer != QMessageBox::Yes)
@@ -129,7 +128,7 @@ void Form2::PushButton1_Click(int index)
         // A type still used by contacts is refused by the store: that is reported, and "Done." would
         // then be a lie.
         if (trap(106, [&] { dc3->recordset()->deleteCurrent(); }))
-            trap(108, [&] { m_services.message(this, MessageRequest::Information(QStringLiteral("Done."))); });
+            trap(108, [&] { m_services.message(this, MessageRequest::Information(tr("Done."))); });
         trap(110, [&] {
             rsContactTypes->moveFirst();
             dc3->SyncCurrent();
@@ -137,7 +136,7 @@ void Form2::PushButton1_Click(int index)
     } else if (choice == 1) {
         // Without a new row the name below would land on the type shown, over its own name.
         if (trap(112, [&] { rsContactTypes->addNew(); })) {
-            trap(114, [&] { rsContactTypes->setField(1, QStringLiteral("New Type")); });
+            trap(114, [&] { rsContactTypes->setField(1, tr("New Type")); });
             trap(116, [&] {
                 rsContactTypes->update();
                 dc3->SyncCurrent();

@@ -106,7 +106,7 @@ bool BoundTextBox::commitDate()
     const QString typed = text().trimmed();
     const QDate date = DisplayFormat::ReadDate(typed, m_format);
     if (!typed.isEmpty() && !date.isValid()) {
-        refuse(QStringLiteral("\"%1\" is not a date.\r\nPlease type the date like this: %2.")
+        refuse(tr("\"%1\" is not a date.\r\nPlease type the date like this: %2.")
                    .arg(typed, DisplayFormat::Apply(QDate(1990, 12, 25), m_format)));
         setFocus(Qt::OtherFocusReason);
         selectAll();

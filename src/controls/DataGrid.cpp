@@ -6,13 +6,15 @@
 #include "ui/DisplayFormat.h"
 #include "ui/WindowBehaviours.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 
 namespace {
 RecordsetPtr requireRecordset(const DataGrid* grid)
 {
     if (!grid->dataSource() || !grid->dataSource()->recordset())
-        throw DataError(DataErrors::NotOpen, "Operation is not allowed when the object is closed.");
+        throw DataError(DataErrors::NotOpen,
+                        QCoreApplication::translate("DataGrid", "Operation is not allowed when the object is closed."));
     return grid->dataSource()->recordset();
 }
 }  // namespace
@@ -132,7 +134,8 @@ int DataGrid::ColumnCount() const
 DataGridColumn DataGrid::Columns(int index)
 {
     if (index < 0 || index >= ColumnCount())
-        throw DataError(DataErrors::UnknownField, QString("Column %1 not found.").arg(index));
+        throw DataError(DataErrors::UnknownField,
+                        QCoreApplication::translate("DataGrid", "Column %1 not found.").arg(index));
     return DataGridColumn(this, index);
 }
 
@@ -146,7 +149,8 @@ DataGridColumn DataGrid::Columns(const QString& captionOrField)
     for (int i = 0; i < count; ++i)
         if (model->recordset()->fieldName(i).compare(captionOrField, Qt::CaseInsensitive) == 0)
             return DataGridColumn(this, i);
-    throw DataError(DataErrors::UnknownField, QString("Column '%1' not found.").arg(captionOrField));
+    throw DataError(DataErrors::UnknownField,
+                    QCoreApplication::translate("DataGrid", "Column '%1' not found.").arg(captionOrField));
 }
 
 // The grid shows the source's current row as its own.

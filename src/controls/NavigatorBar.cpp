@@ -23,11 +23,14 @@ NavigatorBar::NavigatorBar(RecordSource* source, const QString& itemName, QWidge
     : QWidget(parent), m_source(source)
 {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    m_first = makeButton(this, rtl ? QStyle::SP_MediaSkipForward : QStyle::SP_MediaSkipBackward, "First " + itemName);
-    m_previous =
-        makeButton(this, rtl ? QStyle::SP_MediaSeekForward : QStyle::SP_MediaSeekBackward, "Previous " + itemName);
-    m_next = makeButton(this, rtl ? QStyle::SP_MediaSeekBackward : QStyle::SP_MediaSeekForward, "Next " + itemName);
-    m_last = makeButton(this, rtl ? QStyle::SP_MediaSkipBackward : QStyle::SP_MediaSkipForward, "Last " + itemName);
+    m_first = makeButton(this, rtl ? QStyle::SP_MediaSkipForward : QStyle::SP_MediaSkipBackward,
+                         tr("First %1").arg(itemName));
+    m_previous = makeButton(this, rtl ? QStyle::SP_MediaSeekForward : QStyle::SP_MediaSeekBackward,
+                            tr("Previous %1").arg(itemName));
+    m_next =
+        makeButton(this, rtl ? QStyle::SP_MediaSeekBackward : QStyle::SP_MediaSeekForward, tr("Next %1").arg(itemName));
+    m_last =
+        makeButton(this, rtl ? QStyle::SP_MediaSkipBackward : QStyle::SP_MediaSkipForward, tr("Last %1").arg(itemName));
     m_caption = new QLabel(this);
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setFrameShape(QFrame::StyledPanel);

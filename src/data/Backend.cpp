@@ -2,15 +2,40 @@
 
 #include "JetSql.h"
 
+#include <QCoreApplication>
+#include <climits>
+
 namespace {
 
-// "Contact Types" → "contact type", "Contacts" → "contact(s)": words for the refusal message.
-QString rowNoun(const QString& table, qint64 count)
+// "Contact Types" → "contact type", "Contacts" → "contact": words for the refusal message.
+QString rowNoun(const QString& table)
 {
+    if (table == QLatin1String("Contacts"))
+        return QCoreApplication::translate("Backend", "contact");
+    if (table == QLatin1String("Calls"))
+        return QCoreApplication::translate("Backend", "call");
+    if (table == QLatin1String("Contact Types"))
+        return QCoreApplication::translate("Backend", "contact type");
     QString noun = table.toLower();
-    if (count == 1 && noun.endsWith(u's'))
+    if (noun.endsWith(u's'))
         noun.chop(1);
     return noun;
+}
+
+// "1 contact", "3 contacts": one form for one row and the translation's plurals for every other count.
+QString rowCount(const QString& table, qint64 count)
+{
+    const int n = int(qMin<qint64>(count, INT_MAX));
+    if (table == QLatin1String("Contacts"))
+        return count == 1 ? QCoreApplication::translate("Backend", "1 contact")
+                          : QCoreApplication::translate("Backend", "%n contacts", nullptr, n);
+    if (table == QLatin1String("Calls"))
+        return count == 1 ? QCoreApplication::translate("Backend", "1 call")
+                          : QCoreApplication::translate("Backend", "%n calls", nullptr, n);
+    if (table == QLatin1String("Contact Types"))
+        return count == 1 ? QCoreApplication::translate("Backend", "1 contact type")
+                          : QCoreApplication::translate("Backend", "%n contact types", nullptr, n);
+    return QStringLiteral("%1 %2").arg(QString::number(count), count == 1 ? rowNoun(table) : table.toLower());
 }
 
 QList<JetSql::Token> solidTokens(const QString& sql)
@@ -59,7 +84,8 @@ QSqlQuery Backend::execQuery(const QString& jetSql, const QVariantList& binds)
 // refer to the rows the statement meant to delete.
 QString Backend::describeDeleteRefusal(const QString& sql, const QVariantList& binds)
 {
-    const QString fallback = QStringLiteral("The row cannot be deleted: rows of another table still use it.");
+    const QString fallback =
+        QCoreApplication::translate("Backend", "The row cannot be deleted: rows of another table still use it.");
     const QList<JetSql::Token> tokens = solidTokens(sql);
     if (tokens.size() < 3 || tokens[1].text.compare(u"FROM", Qt::CaseInsensitive) != 0 ||
         (tokens[2].kind != JetSql::Token::Word && tokens[2].kind != JetSql::Token::Name))
@@ -91,15 +117,14 @@ QString Backend::describeDeleteRefusal(const QString& sql, const QVariantList& b
         }
         for (const QString& child : order)
             if (counts.value(child) > 0)
-                parts.append(QStringLiteral("%1 %2").arg(QString::number(counts.value(child)),
-                                                         rowNoun(child, counts.value(child))));
+                parts.append(rowCount(child, counts.value(child)));
     } catch (const DataError&) {
         return fallback;
     }
     if (parts.isEmpty())
         return fallback;
-    return QStringLiteral("The %1 cannot be deleted: it is still used by %2.")
-        .arg(rowNoun(table, 1), parts.join(QStringLiteral(" and ")));
+    return QCoreApplication::translate("Backend", "The %1 cannot be deleted: it is still used by %2.")
+        .arg(rowNoun(table), parts.join(QCoreApplication::translate("Backend", " and ")));
 }
 
 void Backend::dropDatabase(QSqlDatabase& db, QString& name)

@@ -157,15 +157,18 @@ void Connection::open(const QString& connectionText)
     }
     if (provider.isEmpty())
         throw DataError(DataErrors::BadConnectionText,
-                        QStringLiteral("The connection text names no provider: \"%1\".").arg(connectionText));
+                        QCoreApplication::translate("Connection", "The connection text names no provider: \"%1\".")
+                            .arg(connectionText));
     if (!isKnownProvider(provider))
         throw DataError(DataErrors::BadConnectionText,
-                        QStringLiteral("Provider \"%1\" is not supported; the database opens with %2 or %3.")
+                        QCoreApplication::translate(
+                            "Connection", "Provider \"%1\" is not supported; the database opens with %2 or %3.")
                             .arg(provider, kJetProvider, kAceProvider));
     if (!parsed.hasDataSource || parsed.dataSource.isEmpty())
-        throw DataError(
-            DataErrors::BadConnectionText,
-            QStringLiteral("The connection text names no database file (Data Source): \"%1\".").arg(connectionText));
+        throw DataError(DataErrors::BadConnectionText,
+                        QCoreApplication::translate("Connection",
+                                                    "The connection text names no database file (Data Source): \"%1\".")
+                            .arg(connectionText));
 
     m_text = connectionText;
     m_provider = provider;
@@ -227,7 +230,8 @@ QString Connection::storeDescription() const
 Backend& Connection::backend() const
 {
     if (!m_backend || !m_backend->isOpen())
-        throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+        throw DataError(DataErrors::NotOpen,
+                        QCoreApplication::translate("Connection", "The connection to the database is closed."));
     return *m_backend;
 }
 

@@ -3,6 +3,8 @@
 #include "JetSql.h"
 #include "RowStore.h"
 
+#include <QCoreApplication>
+
 // A record set's rows and its navigation; RecordsetLoading.cpp reads the rows, RecordsetFind.cpp
 // finds a row by a criterion, RecordsetEditing.cpp adds, changes and deletes rows.
 
@@ -10,7 +12,7 @@ namespace {
 
 DataError closedError()
 {
-    return DataError(DataErrors::NotOpen, QStringLiteral("The record set is closed."));
+    return DataError(DataErrors::NotOpen, QCoreApplication::translate("Recordset", "The record set is closed."));
 }
 
 }  // namespace
@@ -53,25 +55,30 @@ void Recordset::requireOpen() const
     if (!m_open)
         throw closedError();
     if (!m_connection || !m_connection->isOpen())
-        throw DataError(DataErrors::NotOpen, QStringLiteral("The connection of the record set is closed."));
+        throw DataError(DataErrors::NotOpen,
+                        QCoreApplication::translate("Recordset", "The connection of the record set is closed."));
 }
 
 void Recordset::requireCurrent() const
 {
     requireOpen();
     if (m_current < 0 || m_current >= m_store->size())
-        throw DataError(DataErrors::NoCurrentRecord,
-                        QStringLiteral("There is no current record: the record set stands before its first or "
-                                       "after its last row, or the row was deleted."));
+        throw DataError(
+            DataErrors::NoCurrentRecord,
+            QCoreApplication::translate("Recordset",
+                                        "There is no current record: the record set stands before its first or "
+                                        "after its last row, or the row was deleted."));
 }
 
 void Recordset::requireWritable() const
 {
     requireOpen();
     if (!m_writable)
-        throw DataError(DataErrors::NotUpdatable,
-                        QStringLiteral("The record set is read-only: it was opened for reading, or its source is "
-                                       "not a single table whose rows can be written."));
+        throw DataError(
+            DataErrors::NotUpdatable,
+            QCoreApplication::translate("Recordset",
+                                        "The record set is read-only: it was opened for reading, or its source is "
+                                        "not a single table whose rows can be written."));
 }
 
 int Recordset::requirePosition(int position) const
@@ -79,10 +86,12 @@ int Recordset::requirePosition(int position) const
     if (!m_open)
         throw closedError();
     if (position < 0 || position >= int(m_store->columns.size()))
-        throw DataError(DataErrors::UnknownField, QStringLiteral("There is no field at position %1; the record set "
-                                                                 "has %2 fields.")
-                                                      .arg(position)
-                                                      .arg(m_store->columns.size()));
+        throw DataError(DataErrors::UnknownField,
+                        QCoreApplication::translate("Recordset",
+                                                    "There is no field at position %1; the record set "
+                                                    "has %2 fields.")
+                            .arg(position)
+                            .arg(m_store->columns.size()));
     return position;
 }
 
@@ -92,8 +101,9 @@ int Recordset::requireName(const QString& name) const
         throw closedError();
     const int position = fieldIndex(name);
     if (position < 0)
-        throw DataError(DataErrors::UnknownField,
-                        QStringLiteral("There is no field named '%1' in this record set.").arg(name));
+        throw DataError(
+            DataErrors::UnknownField,
+            QCoreApplication::translate("Recordset", "There is no field named '%1' in this record set.").arg(name));
     return position;
 }
 
@@ -158,7 +168,8 @@ void Recordset::moveNext()
     requireOpen();
     if (eof())
         throw DataError(DataErrors::NoCurrentRecord,
-                        QStringLiteral("The record set is already past its last row; it cannot move further."));
+                        QCoreApplication::translate(
+                            "Recordset", "The record set is already past its last row; it cannot move further."));
     storePending();
     const int next = m_current < 0 ? 0 : m_current + 1;  // from BOF to the first row
     if (next >= m_store->size()) {
@@ -174,7 +185,8 @@ void Recordset::movePrevious()
     requireOpen();
     if (bof())
         throw DataError(DataErrors::NoCurrentRecord,
-                        QStringLiteral("The record set is already before its first row; it cannot move further."));
+                        QCoreApplication::translate(
+                            "Recordset", "The record set is already before its first row; it cannot move further."));
     storePending();
     const int previous = m_current < 0 ? m_store->size() - 1 : m_current - 1;  // from EOF to the last row
     m_current = previous;
@@ -279,7 +291,7 @@ QVariant Recordset::valueAt(int index, int column) const
     requirePosition(column);
     if (index < 0 || index >= m_store->size())
         throw DataError(DataErrors::NoCurrentRecord,
-                        QStringLiteral("There is no row %1 in the record set.").arg(index));
+                        QCoreApplication::translate("Recordset", "There is no row %1 in the record set.").arg(index));
     return pendingOrStored(index, column);
 }
 
@@ -299,7 +311,7 @@ QString Recordset::textAt(int index, int column) const
     requirePosition(column);
     if (index < 0 || index >= m_store->size())
         throw DataError(DataErrors::NoCurrentRecord,
-                        QStringLiteral("There is no row %1 in the record set.").arg(index));
+                        QCoreApplication::translate("Recordset", "There is no row %1 in the record set.").arg(index));
     return m_store->text(index, column);
 }
 

@@ -3,6 +3,8 @@
 #include "JetSql.h"
 #include "RowStore.h"
 
+#include <QCoreApplication>
+
 // Editing: a new row or changed fields kept pending until update() stores them, with the optimistic
 // update that finds another user's change in between; deleting the current row.
 
@@ -165,9 +167,11 @@ void Recordset::updatePending()
     if (backend.execute(sql, binds) == 0) {
         QByteArray current = readBack(rowid);
         if (current.isEmpty())
-            throw DataError(DataErrors::WriteConflict,
-                            QStringLiteral("The row was deleted by another user since you read it; your changes are "
-                                           "kept but cannot be stored. Cancel them to go on."));
+            throw DataError(
+                DataErrors::WriteConflict,
+                QCoreApplication::translate("RecordsetEditing",
+                                            "The row was deleted by another user since you read it; your changes are "
+                                            "kept but cannot be stored. Cancel them to go on."));
         std::vector<QVariant> read(m_store->columns.size());
         for (int column = 0; column < int(read.size()); ++column)
             read[size_t(column)] = m_store->storedValue(index, column);
@@ -196,10 +200,12 @@ void Recordset::updatePending()
             emit m_store->notifier.rowChanged(index);
             return;
         }
-        throw DataError(DataErrors::WriteConflict,
-                        QStringLiteral("The row was changed by another user since you read it; your changes are "
-                                       "kept. Press Save Contact again to store them over the other user's changes, "
-                                       "or cancel them to see the stored row."));
+        throw DataError(
+            DataErrors::WriteConflict,
+            QCoreApplication::translate("RecordsetEditing",
+                                        "The row was changed by another user since you read it; your changes are "
+                                        "kept. Press Save Contact again to store them over the other user's changes, "
+                                        "or cancel them to see the stored row."));
     }
     QByteArray stored = readBack(rowid);
     m_pending = Pending();

@@ -3,6 +3,7 @@
 #include "JetSql.h"
 #include "RowStore.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 // Find: the criterion parsed ("[Column] op value", LIKE with * and ?) and the rows searched from the
@@ -46,10 +47,12 @@ void Recordset::find(const QString& criterionText)
     for (const JetSql::Token& token : JetSql::tokenize(criterionText))
         if (token.kind != JetSql::Token::Space)
             tokens.append(token);
-    const DataError unreadable(DataErrors::SyntaxError,
-                               QStringLiteral("The criterion \"%1\" cannot be read; write it as field=value, for "
-                                              "example contactid=17.")
-                                   .arg(criterionText));
+    const DataError unreadable(
+        DataErrors::SyntaxError,
+        QCoreApplication::translate("RecordsetFind",
+                                    "The criterion \"%1\" cannot be read; write it as field=value, for "
+                                    "example contactid=17.")
+            .arg(criterionText));
     if (tokens.size() < 3 || (tokens[0].kind != JetSql::Token::Word && tokens[0].kind != JetSql::Token::Name))
         throw unreadable;
     Criterion criterion;

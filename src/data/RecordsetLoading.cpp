@@ -3,6 +3,8 @@
 #include "JetSql.h"
 #include "RowStore.h"
 
+#include <QCoreApplication>
+
 // Opening a record set: its statement run on the connection, its rows read into the row store, at
 // once or in steps; reading again, and closing.
 
@@ -21,7 +23,8 @@ void requireOpenConnection(const ConnectionPtr& connection)
 {
     if (!connection || !connection->isOpen())
         throw DataError(DataErrors::NotOpen,
-                        QStringLiteral("The connection is closed; a record set needs an open connection."));
+                        QCoreApplication::translate(
+                            "RecordsetLoading", "The connection is closed; a record set needs an open connection."));
 }
 }  // namespace
 

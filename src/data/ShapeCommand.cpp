@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <limits>
 
@@ -48,7 +49,7 @@ public:
             ++m_pos;
         skipSpace();
         if (m_pos != m_text.size())
-            fail(QStringLiteral("the end of the command"));
+            fail(QCoreApplication::translate("ShapeCommand", "the end of the command"));
         return shape;
     }
 
@@ -56,7 +57,8 @@ private:
     [[noreturn]] void fail(const QString& expected) const
     {
         throw DataError(DataErrors::SyntaxError,
-                        QStringLiteral("The shape command cannot be read: %1 expected at character %2 of \"%3\".")
+                        QCoreApplication::translate(
+                            "ShapeCommand", "The shape command cannot be read: %1 expected at character %2 of \"%3\".")
                             .arg(expected, QString::number(m_pos + 1), m_text));
     }
 
@@ -96,24 +98,24 @@ private:
     {
         skipSpace();
         if (m_pos >= m_text.size())
-            fail(QStringLiteral("a name"));
+            fail(QCoreApplication::translate("ShapeCommand", "a name"));
         const QChar open = m_text[m_pos];
         const QChar close = open == u'[' ? QChar(u']') : open;
         if (open == u'\'' || open == u'"' || open == u'[' || open == u'`') {
             const int end = m_text.indexOf(close, m_pos + 1);
             if (end < 0)
-                fail(QStringLiteral("a closing %1").arg(close));
+                fail(QCoreApplication::translate("ShapeCommand", "a closing %1").arg(close));
             const QString value = m_text.mid(m_pos + 1, end - m_pos - 1);
             m_pos = end + 1;
             if (value.isEmpty())
-                fail(QStringLiteral("a name"));
+                fail(QCoreApplication::translate("ShapeCommand", "a name"));
             return value;
         }
         const int start = m_pos;
         while (m_pos < m_text.size() && (m_text[m_pos].isLetterOrNumber() || m_text[m_pos] == u'_'))
             ++m_pos;
         if (m_pos == start)
-            fail(QStringLiteral("a name"));
+            fail(QCoreApplication::translate("ShapeCommand", "a name"));
         return m_text.mid(start, m_pos - start);
     }
 
@@ -138,7 +140,7 @@ private:
                 const QString sql = m_text.mid(start, m_pos - start).trimmed();
                 ++m_pos;
                 if (sql.isEmpty())
-                    fail(QStringLiteral("a query inside the braces"));
+                    fail(QCoreApplication::translate("ShapeCommand", "a query inside the braces"));
                 return sql;
             }
             ++m_pos;
@@ -158,7 +160,8 @@ int relationColumn(const Recordset& rows, const QString& column, const QString& 
     if (position < 0)
         throw DataError(
             DataErrors::UnknownField,
-            QStringLiteral("The relation column '%1' is missing from the rows of %2.").arg(column, rowsName));
+            QCoreApplication::translate("ShapeCommand", "The relation column '%1' is missing from the rows of %2.")
+                .arg(column, rowsName));
     return position;
 }
 

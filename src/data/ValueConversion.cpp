@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
@@ -140,7 +141,8 @@ QVariant ToColumnValue(ColumnKind kind, const QVariant& value)
             const QString text = value.toString();
             if (const auto date = ParseDate(text))
                 return date->toString(Qt::ISODate);
-            throw DataError(DataErrors::TypeMismatch, QStringLiteral("'%1' is not a date.").arg(text));
+            throw DataError(DataErrors::TypeMismatch,
+                            QCoreApplication::translate("ValueConversion", "'%1' is not a date.").arg(text));
         }
         case ColumnKind::Time: {
             if (type == QMetaType::QTime)
@@ -150,7 +152,8 @@ QVariant ToColumnValue(ColumnKind kind, const QVariant& value)
             const QString text = value.toString();
             if (const auto time = ParseTime(text))
                 return time->toString(QStringLiteral("HH:mm:ss"));
-            throw DataError(DataErrors::TypeMismatch, QStringLiteral("'%1' is not a time of day.").arg(text));
+            throw DataError(DataErrors::TypeMismatch,
+                            QCoreApplication::translate("ValueConversion", "'%1' is not a time of day.").arg(text));
         }
         case ColumnKind::Integer: {
             if (type == QMetaType::Bool)
@@ -165,8 +168,9 @@ QVariant ToColumnValue(ColumnKind kind, const QVariant& value)
                 if (ok)
                     return number;
             }
-            throw DataError(DataErrors::TypeMismatch,
-                            QStringLiteral("'%1' is not a whole number.").arg(value.toString()));
+            throw DataError(
+                DataErrors::TypeMismatch,
+                QCoreApplication::translate("ValueConversion", "'%1' is not a whole number.").arg(value.toString()));
         }
         case ColumnKind::Real: {
             if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int ||
@@ -176,7 +180,9 @@ QVariant ToColumnValue(ColumnKind kind, const QVariant& value)
             const double number = value.toString().trimmed().toDouble(&ok);
             if (ok)
                 return number;
-            throw DataError(DataErrors::TypeMismatch, QStringLiteral("'%1' is not a number.").arg(value.toString()));
+            throw DataError(
+                DataErrors::TypeMismatch,
+                QCoreApplication::translate("ValueConversion", "'%1' is not a number.").arg(value.toString()));
         }
         case ColumnKind::Blob:
             return value.toByteArray();

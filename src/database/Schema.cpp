@@ -7,6 +7,7 @@
 #include "TelephonyTables.h"
 #include "data/DataError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -206,13 +207,16 @@ void CreateDatabase(const QString& path, Contents contents)
 {
     const QFileInfo target(path);
     if (target.exists() || target.isSymLink())
-        throw DataError(DataErrors::AlreadyExists,
-                        QStringLiteral("'%1' exists already; an existing database is never overwritten. Move it "
-                                       "away or choose another name.")
-                            .arg(path));
+        throw DataError(
+            DataErrors::AlreadyExists,
+            QCoreApplication::translate("Schema",
+                                        "'%1' exists already; an existing database is never overwritten. Move it "
+                                        "away or choose another name.")
+                .arg(path));
     if (!QFileInfo(target.absolutePath()).isDir())
-        throw DataError(DataErrors::FileNotFound,
-                        QStringLiteral("The folder '%1' does not exist.").arg(target.absolutePath()));
+        throw DataError(
+            DataErrors::FileNotFound,
+            QCoreApplication::translate("Schema", "The folder '%1' does not exist.").arg(target.absolutePath()));
 
     // Built under a temporary name and renamed into place when complete: whoever looks for the
     // database finds either nothing or the whole of it.
@@ -221,7 +225,8 @@ void CreateDatabase(const QString& path, Contents contents)
     temporary.setAutoRemove(false);
     if (!temporary.open())
         throw DataError(DataErrors::ReadOnly,
-                        QStringLiteral("The database '%1' cannot be created: %2.").arg(path, temporary.errorString()));
+                        QCoreApplication::translate("Schema", "The database '%1' cannot be created: %2.")
+                            .arg(path, temporary.errorString()));
     const QString work = temporary.fileName();
     temporary.close();
     // A temporary file is private to its owner; a database is an ordinary file.
@@ -263,14 +268,17 @@ void CreateDatabase(const QString& path, Contents contents)
         QSqlDatabase::removeDatabase(name);
         removeWithCompanions(work);
         throw DataError(error.number(),
-                        QStringLiteral("The database '%1' could not be created: %2").arg(path, error.description()));
+                        QCoreApplication::translate("Schema", "The database '%1' could not be created: %2")
+                            .arg(path, error.description()));
     }
     if (!QFile::rename(work, path)) {
         removeWithCompanions(work);
-        throw DataError(DataErrors::AlreadyExists,
-                        QStringLiteral("'%1' could not be put in place (it appeared meanwhile, or the folder refused "
-                                       "it); an existing database is never overwritten.")
-                            .arg(path));
+        throw DataError(
+            DataErrors::AlreadyExists,
+            QCoreApplication::translate("Schema",
+                                        "'%1' could not be put in place (it appeared meanwhile, or the folder refused "
+                                        "it); an existing database is never overwritten.")
+                .arg(path));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "data/postgres/PostgresBackend.h"
 
 #include <libpq-fe.h>
+#include <QCoreApplication>
 #include <QSqlDriver>
 #include <QTimeZone>
 #include <QUuid>
@@ -124,7 +125,8 @@ public:
         if (handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0)
             m_conn = *static_cast<PGconn* const*>(handle.constData());
         if (!m_conn)
-            throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
+            throw DataError(DataErrors::Store, QCoreApplication::translate(
+                                                   "ServerSchema", "The database driver gave no PostgreSQL handle."));
     }
     ~Session()
     {
@@ -237,7 +239,8 @@ public:
             PQclear(rest);
         if (!ok)
             throw DataError(DataErrors::Store,
-                            QStringLiteral("The rows of %1 could not be copied: %2").arg(table, message));
+                            QCoreApplication::translate("ServerSchema", "The rows of %1 could not be copied: %2")
+                                .arg(table, message));
         return count;
     }
 
@@ -403,10 +406,12 @@ void Create(const QString& uri, const QString& copyFrom)
         QStringLiteral("SELECT string_agg(relname, ', ') FROM pg_class WHERE lower(relname) IN ('contacts', 'calls', "
                        "'contact types') AND relkind IN ('r', 'p', 'v') AND pg_table_is_visible(oid)"));
     if (!present.isEmpty())
-        throw DataError(DataErrors::AlreadyExists,
-                        QStringLiteral("The database already holds %1; an existing database is never overwritten. "
-                                       "Choose an empty database.")
-                            .arg(present));
+        throw DataError(
+            DataErrors::AlreadyExists,
+            QCoreApplication::translate("ServerSchema",
+                                        "The database already holds %1; an existing database is never overwritten. "
+                                        "Choose an empty database.")
+                .arg(present));
     const bool icu =
         session.scalar(QStringLiteral("SELECT count(*) FROM pg_collation WHERE collname = 'und-x-icu'")).toInt() > 0;
     if (source)
@@ -452,7 +457,8 @@ void Create(const QString& uri, const QString& copyFrom)
         }
         throw DataError(
             error.number(),
-            QStringLiteral("The database could not be set up (nothing was changed): %1").arg(error.description()));
+            QCoreApplication::translate("ServerSchema", "The database could not be set up (nothing was changed): %1")
+                .arg(error.description()));
     }
     // The planner knows the copied rows at once rather than when the server next looks; a server
     // that refuses leaves the statistics to that look.
@@ -471,9 +477,11 @@ QStringList Upgrade(const QString& uri)
         QStringLiteral("SELECT count(*) FROM pg_class WHERE relname IN ('Contacts', 'Calls') AND relkind IN ('r', 'p') "
                        "AND pg_table_is_visible(oid)"));
     if (tables.toInt() != 2)
-        throw DataError(DataErrors::Store,
-                        QStringLiteral("The database holds no Telvarin contacts (no tables Contacts and Calls); "
-                                       "nothing was changed."));
+        throw DataError(
+            DataErrors::Store,
+            QCoreApplication::translate("ServerSchema",
+                                        "The database holds no Telvarin contacts (no tables Contacts and Calls); "
+                                        "nothing was changed."));
     const bool icu =
         session.scalar(QStringLiteral("SELECT count(*) FROM pg_collation WHERE collname = 'und-x-icu'")).toInt() > 0;
     QStringList done;
@@ -486,7 +494,8 @@ QStringList Upgrade(const QString& uri)
     session.allowLongStatements();
     if (missingIndex(QStringLiteral("ContactsByReportName"))) {
         session.run(reportNameIndex(icu));
-        done.append(QStringLiteral("added the index \"ContactsByReportName\" (reports by name)"));
+        done.append(
+            QCoreApplication::translate("ServerSchema", "added the index \"ContactsByReportName\" (reports by name)"));
     }
     // A view as an earlier version wrote it is replaced; one someone changed is left as it is.
     const QString probe = QStringLiteral("telvarin_earlier_view");
@@ -500,7 +509,8 @@ QStringList Upgrade(const QString& uri)
     if (asWrittenEarlier) {
         session.run(QString(lettersWithCalls(icu)).replace(QStringLiteral("CREATE VIEW"),
                                                            QStringLiteral("CREATE OR REPLACE VIEW")));
-        done.append(QStringLiteral("report 2 finds its letters along that index (\"qryRep2A\")"));
+        done.append(
+            QCoreApplication::translate("ServerSchema", "report 2 finds its letters along that index (\"qryRep2A\")"));
     }
     if (!done.isEmpty())
         session.run(QStringLiteral("ANALYZE \"Contacts\""));

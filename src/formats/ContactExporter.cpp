@@ -7,6 +7,7 @@
 #include "formats/csv/CsvSource.h"
 #include "formats/vcard/VCardWriter.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QSaveFile>
 
@@ -174,13 +175,15 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw FormatError(0, QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+        throw FormatError(0, QCoreApplication::translate("ContactExporter", "The file \"%1\" cannot be written: %2.")
+                                 .arg(path, file.errorString()));
     QByteArray buffer;
     buffer.reserve(kFlushBytes + 4096);
     auto flush = [&] {
         if (file.write(buffer) != buffer.size())
             throw FormatError(0,
-                              QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+                              QCoreApplication::translate("ContactExporter", "The file \"%1\" cannot be written: %2.")
+                                  .arg(path, file.errorString()));
         buffer.clear();
     };
     if (format == Format::Csv) {
@@ -221,15 +224,18 @@ std::optional<int> ContactExporter::exportTo(const QString& path, Format format,
             flush();
     }
     if (contactId && written == 0)
-        throw DataError(DataErrors::NoCurrentRecord, QStringLiteral("There is no contact with the key %1; it may have "
-                                                                    "been deleted meanwhile.")
-                                                         .arg(*contactId));
+        throw DataError(DataErrors::NoCurrentRecord,
+                        QCoreApplication::translate("ContactExporter",
+                                                    "There is no contact with the key %1; it may have "
+                                                    "been deleted meanwhile.")
+                            .arg(*contactId));
     flush();
     if (progress && !progress(written, total)) {
         file.cancelWriting();
         return std::nullopt;
     }
     if (!file.commit())
-        throw FormatError(0, QStringLiteral("The file \"%1\" cannot be written: %2.").arg(path, file.errorString()));
+        throw FormatError(0, QCoreApplication::translate("ContactExporter", "The file \"%1\" cannot be written: %2.")
+                                 .arg(path, file.errorString()));
     return written;
 }

@@ -7,6 +7,7 @@
 #include "database/ContactUids.h"
 #include "formats/vcard/VCardReader.h"
 
+#include <QCoreApplication>
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
@@ -164,9 +165,12 @@ ContactImporter::~ContactImporter()
 void ContactImporter::begin()
 {
     if (m_active)
-        throw DataError(DataErrors::Store, QStringLiteral("An import is already under way on this connection."));
+        throw DataError(
+            DataErrors::Store,
+            QCoreApplication::translate("ContactImporter", "An import is already under way on this connection."));
     if (!m_connection.isOpen())
-        throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+        throw DataError(DataErrors::NotOpen,
+                        QCoreApplication::translate("ContactImporter", "The connection to the database is closed."));
     m_state = std::make_unique<State>();
     State& state = *m_state;
     // The write lock now: another connection cannot slip in between the reading of the existing
@@ -219,9 +223,9 @@ void ContactImporter::begin()
         QStringList marks;
         for (qsizetype i = 0; i < state.columns.size(); ++i)
             marks.append(QStringLiteral("?"));
-        state.insert = m_connection.prepare(
-            QStringLiteral("INSERT INTO Contacts (%1) VALUES (%2)")
-                .arg(state.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+        state.insert =
+            m_connection.prepare(QStringLiteral("INSERT INTO Contacts (%1) VALUES (%2)")
+                                     .arg(state.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         state.buffers.resize(size_t(state.columns.size()));
         state.keepUids = ContactUids::Present(m_connection);
         if (state.keepUids)
@@ -235,7 +239,7 @@ void ContactImporter::begin()
 bool ContactImporter::add(const ContactRecord& record)
 {
     if (!m_active)
-        throw DataError(DataErrors::NotOpen, QStringLiteral("No import has begun."));
+        throw DataError(DataErrors::NotOpen, QCoreApplication::translate("ContactImporter", "No import has begun."));
     State& state = *m_state;
     // The record's values by column position, found with one lookup each.
     std::fill(state.cells.begin(), state.cells.end(), nullptr);
@@ -250,7 +254,8 @@ bool ContactImporter::add(const ContactRecord& record)
             return !cell || (cell->typeId() == QMetaType::QString && cell->toString().trimmed().isEmpty());
         })) {
         state.summary.warnings.append(
-            {record.line, QStringLiteral("nothing here goes to a Telvarin field; left out.")});
+            {record.line,
+             QCoreApplication::translate("ContactImporter", "nothing here goes to a Telvarin field; left out.")});
         return false;
     }
     auto text = [&state](int column) -> QStringView {
@@ -294,12 +299,13 @@ bool ContactImporter::add(const ContactRecord& record)
         const QString folded = typeName.toCaseFolded();
         auto found = state.types.constFind(folded);
         if (found == state.types.constEnd()) {
-            const qint64 id = m_connection.backend().insertRow(JetSql::quoteName(QStringLiteral("Contact Types")),
-                                                               {JetSql::quoteName(QStringLiteral("ContactType"))},
-                                                               {typeName});
+            const qint64 id =
+                m_connection.backend().insertRow(JetSql::quoteName(QStringLiteral("Contact Types")),
+                                                 {JetSql::quoteName(QStringLiteral("ContactType"))}, {typeName});
             found = state.types.insert(folded, id);
             state.summary.contactTypeIds.append(id);
-            state.summary.notes.append(QStringLiteral("The contact type \"%1\" was created.").arg(typeName));
+            state.summary.notes.append(
+                QCoreApplication::translate("ContactImporter", "The contact type \"%1\" was created.").arg(typeName));
         }
         typeId = *found;
     }
@@ -350,7 +356,7 @@ bool ContactImporter::add(const ContactRecord& record)
 ImportSummary ContactImporter::finish()
 {
     if (!m_active)
-        throw DataError(DataErrors::NotOpen, QStringLiteral("No import has begun."));
+        throw DataError(DataErrors::NotOpen, QCoreApplication::translate("ContactImporter", "No import has begun."));
     State& state = *m_state;
     if (m_dryRun) {
         ImportSummary summary = std::move(state.summary);
@@ -455,25 +461,30 @@ ImportSummary ContactImporter::importVCards(VCardReader& reader, bool goodCardsO
                 if (!goodCardsOnly || error.wholeFile())  // a fault of the whole file leaves no good cards
                     throw;
                 ++leftOut;
-                extra.warnings.append({error.line(), error.message() + QStringLiteral(" The card was left out.")});
+                extra.warnings.append(
+                    {error.line(),
+                     error.message() + QCoreApplication::translate("ContactImporter", " The card was left out.")});
                 continue;
             }
             ++cards;
             add(record);
         }
         if (leftOut > 0)
-            extra.notes.append(leftOut == 1 ? QStringLiteral("1 card could not be read and was left out.")
-                                            : QString::number(leftOut) +
-                                                  QStringLiteral(" cards could not be read and were left out."));
+            extra.notes.append(
+                leftOut == 1
+                    ? QCoreApplication::translate("ContactImporter", "1 card could not be read and was left out.")
+                    : QCoreApplication::translate("ContactImporter", "%n cards could not be read and were left out.",
+                                                  nullptr, int(leftOut)));
         const VCardReader::Tally& tally = reader.tally();
         if (tally.toNotes > 0)
-            extra.notes.append(QString::number(tally.toNotes) +
-                               QStringLiteral(" value(s) without a field of their own were put in Notes (see the "
-                                              "warnings)."));
+            extra.notes.append(QCoreApplication::translate(
+                "ContactImporter", "%n value(s) without a field of their own were put in Notes (see the warnings).",
+                nullptr, int(tally.toNotes)));
         if (tally.leftOut > 0)
-            extra.notes.append(QString::number(tally.leftOut) +
-                               QStringLiteral(" value(s) Telvarin has no place for, such as pictures, were left out "
-                                              "(see the warnings)."));
+            extra.notes.append(QCoreApplication::translate(
+                "ContactImporter",
+                "%n value(s) Telvarin has no place for, such as pictures, were left out (see the warnings).", nullptr,
+                int(tally.leftOut)));
         return !progress || progress(reader.progressTotal(), reader.progressTotal());
     });
 }
@@ -482,8 +493,10 @@ ImportSummary ContactImporter::importTable(TableSource& source, const FieldMappi
                                            const ProgressCallback& progress)
 {
     if (std::all_of(mapping.fields().cbegin(), mapping.fields().cend(), [](const QString& f) { return f.isEmpty(); }))
-        throw FormatError(0, QStringLiteral("No column of the file goes to a Telvarin field: there is nothing to "
-                                            "import."));
+        throw FormatError(
+            0, QCoreApplication::translate("ContactImporter",
+                                           "No column of the file goes to a Telvarin field: there is nothing to "
+                                           "import."));
     ImportSummary extra;
     source.rewind();
     // A table compares the fields its mapping fills: the others are empty in every contact it adds.

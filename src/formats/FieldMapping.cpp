@@ -4,6 +4,7 @@
 #include "FormatError.h"
 #include "data/ValueConversion.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -343,7 +344,8 @@ QStringList FieldMapping::unimportedColumns() const
     QStringList names;
     for (int column = 0; column < m_fields.size(); ++column)
         if (m_fields[column].isEmpty() && !typeColumns.contains(column))
-            names.append(m_columnNames.value(column, QStringLiteral("Column %1").arg(column + 1)));
+            names.append(
+                m_columnNames.value(column, QCoreApplication::translate("FieldMapping", "Column %1").arg(column + 1)));
     return names;
 }
 
@@ -366,10 +368,12 @@ ContactRecord FieldMapping::record(const QVariantList& row, int line, ImportWarn
             if (date.isValid())
                 record.values.insert(field, date);
             else if (!empty)
-                warnings.append({line, QStringLiteral("\"%1\" in the column \"%2\" is not a date; the %3 was left "
-                                                      "empty.")
-                                           .arg(textOf(value), m_columnNames.value(column, QString::number(column + 1)),
-                                                field.toLower())});
+                warnings.append(
+                    {line, QCoreApplication::translate("FieldMapping",
+                                                       "\"%1\" in the column \"%2\" is not a date; the %3 was left "
+                                                       "empty.")
+                               .arg(textOf(value), m_columnNames.value(column, QString::number(column + 1)),
+                                    field.toLower())});
             continue;
         }
         const QString text = textOf(value);
@@ -430,15 +434,18 @@ void FieldMapping::placePhones(ContactRecord& record, const QList<std::pair<QStr
         }
         if (placed[i])
             continue;
-        const QString label =
-            phones[i].second.isEmpty() ? QStringLiteral("Phone") : QStringLiteral("Phone (") + phones[i].second + u')';
+        const QString label = phones[i].second.isEmpty()
+                                  ? QCoreApplication::translate("FieldMapping", "Phone")
+                                  : QCoreApplication::translate("FieldMapping", "Phone (%1)").arg(phones[i].second);
         extras.append(label + QStringLiteral(": ") + phones[i].first);
-        warnings.append({record.line, label + QStringLiteral(" \"") + phones[i].first +
-                                          QStringLiteral("\" has no field of its own; it was put in Notes.")});
+        warnings.append({record.line, QCoreApplication::translate(
+                                          "FieldMapping", "%1 \"%2\" has no field of its own; it was put in Notes.")
+                                          .arg(label, phones[i].first)});
     }
     if (extras.isEmpty())
         return;
-    const QString block = QStringLiteral("Also in the imported row:\n") + extras.join(u'\n');
+    const QString block =
+        QCoreApplication::translate("FieldMapping", "Also in the imported row:\n") + extras.join(u'\n');
     const QString notes = record.values.value(QStringLiteral("Notes")).toString();
     record.values.insert(QStringLiteral("Notes"), notes.isEmpty() ? block : notes + QStringLiteral("\n\n") + block);
 }

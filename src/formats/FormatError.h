@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <stdexcept>
 
@@ -27,7 +28,7 @@ public:
 private:
     static QString describe(int line, const QString& message)
     {
-        return line > 0 ? QStringLiteral("Line %1: %2").arg(line).arg(message) : message;
+        return line > 0 ? QCoreApplication::translate("ImportWarning", "Line %1: %2").arg(line).arg(message) : message;
     }
 
     int m_line;

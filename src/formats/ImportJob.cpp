@@ -8,6 +8,7 @@
 #include "formats/jet/JetTableSource.h"
 #include "formats/vcard/VCardReader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,10 +28,11 @@ ImportJob::Kind ImportJob::kindOf(const QString& path)
 
 QStringList ImportJob::fileFilters()
 {
-    return {QStringLiteral("Contact files (*.vcf *.vcard *.csv *.tsv *.txt *.mdb *.accdb)"),
-            QStringLiteral("vCard files (*.vcf *.vcard)"),
-            QStringLiteral("CSV and tab-separated files (*.csv *.tsv *.txt)"),
-            QStringLiteral("Access databases (*.mdb *.accdb)"), QStringLiteral("All files (*)")};
+    return {QCoreApplication::translate("ImportJob", "Contact files (*.vcf *.vcard *.csv *.tsv *.txt *.mdb *.accdb)"),
+            QCoreApplication::translate("ImportJob", "vCard files (*.vcf *.vcard)"),
+            QCoreApplication::translate("ImportJob", "CSV and tab-separated files (*.csv *.tsv *.txt)"),
+            QCoreApplication::translate("ImportJob", "Access databases (*.mdb *.accdb)"),
+            QCoreApplication::translate("ImportJob", "All files (*)")};
 }
 
 std::unique_ptr<TableSource> ImportJob::openTable(const QString& path, const QString& table)
@@ -79,7 +81,8 @@ public:
             } catch (const FormatError& error) {
                 if (error.wholeFile() || m_source.progressDone() == before)
                     throw;
-                m_leftOut.append({error.line(), error.message() + QStringLiteral(" The row was left out.")});
+                m_leftOut.append({error.line(), error.message() + QCoreApplication::translate(
+                                                                      "ImportJob", " The row was left out.")});
             }
         }
     }
@@ -118,9 +121,10 @@ ImportSummary ImportJob::run(JobProgress& progress)
     // What the file held that went nowhere is named, not passed over.
     if (const QStringList left = m_mapping.unimportedColumns(); !left.isEmpty() && !summary.cancelled) {
         constexpr qsizetype named = 12;
-        QString note = QStringLiteral("Columns not imported: ") + left.mid(0, named).join(QStringLiteral(", "));
+        QString note = QCoreApplication::translate("ImportJob", "Columns not imported: ") +
+                       left.mid(0, named).join(QStringLiteral(", "));
         if (left.size() > named)
-            note += QStringLiteral(" and %1 more").arg(left.size() - named);
+            note += QCoreApplication::translate("ImportJob", " and %1 more").arg(left.size() - named);
         summary.notes.append(note + u'.');
     }
     if (summary.cancelled || rows.leftOut().isEmpty())
@@ -130,7 +134,8 @@ ImportSummary ImportJob::run(JobProgress& progress)
                      [](const ImportWarning& a, const ImportWarning& b) { return a.line < b.line; });
     const qsizetype leftOut = rows.leftOut().size();
     summary.notes.append(leftOut == 1
-                             ? QStringLiteral("1 row could not be read and was left out.")
-                             : QString::number(leftOut) + QStringLiteral(" rows could not be read and were left out."));
+                             ? QCoreApplication::translate("ImportJob", "1 row could not be read and was left out.")
+                             : QCoreApplication::translate("ImportJob", "%n rows could not be read and were left out.",
+                                                           nullptr, int(leftOut)));
     return summary;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -11,7 +12,10 @@ struct ImportWarning {
     QString text;
 
     // "Line 12: …" for the summary; a warning of no line (a column of the file) as it stands.
-    QString describe() const { return line > 0 ? QStringLiteral("Line %1: %2").arg(line).arg(text) : text; }
+    QString describe() const
+    {
+        return line > 0 ? QCoreApplication::translate("ImportWarning", "Line %1: %2").arg(line).arg(text) : text;
+    }
     bool operator==(const ImportWarning&) const = default;
 };
 

@@ -6,10 +6,10 @@
 #include "database/Access1.h"
 #include "database/Schema.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
+#include <cerrno>
 
 namespace {
 
@@ -68,7 +69,8 @@ QString workPath(const QString& path)
     if (!reserve.open())
         throw DataError(
             DataErrors::ReadOnly,
-            QStringLiteral("The database '%1' cannot be created in its folder: %2.").arg(path, reserve.errorString()));
+            QCoreApplication::translate("LegacyConversion", "The database '%1' cannot be created in its folder: %2.")
+                .arg(path, reserve.errorString()));
     return reserve.fileName();  // removed again when `reserve` goes; the schema tool creates it anew
 }
 
@@ -245,7 +247,8 @@ private:
                 result.append(ToColumnValue(plan.kinds[i], raw));
             } catch (const DataError& error) {
                 result.append(QVariant());
-                note(m_summary.emptiedValues, QStringLiteral("%1 %2, %3: %4 Left empty.")
+                note(m_summary.emptiedValues,
+                     QCoreApplication::translate("LegacyConversion", "%1 %2, %3: %4 Left empty.")
                          .arg(table, shown(key), plan.targets[i], error.description()));
             }
         }
@@ -268,7 +271,8 @@ private:
             statement.execute();
         } catch (const DataError& error) {
             throw DataError(DataErrors::Constraint,
-                            QStringLiteral("The row of %1 with the key %2 could not be converted: %3.")
+                            QCoreApplication::translate("LegacyConversion",
+                                                        "The row of %1 with the key %2 could not be converted: %3.")
                                 .arg(table, shown(key), error.description()));
         }
     }
@@ -287,7 +291,8 @@ private:
     void report()
     {
         if (m_progress && !m_progress(m_status))
-            throw DataError(LegacyConversion::Cancelled, QStringLiteral("The conversion was cancelled."));
+            throw DataError(LegacyConversion::Cancelled,
+                            QCoreApplication::translate("LegacyConversion", "The conversion was cancelled."));
     }
 
     void start(const QString& table, const TableCursor& cursor)
@@ -341,7 +346,9 @@ private:
             const QVariant type = fields[typeColumn];
             if (!type.isNull() && !m_typeKeys.contains(type.toLongLong())) {
                 fields[typeColumn] = QVariant();
-                note(m_summary.contactsWithoutType, QStringLiteral("Contact %1 (%2): its type %3 no longer exists; kept with no type.")
+                note(m_summary.contactsWithoutType,
+                     QCoreApplication::translate("LegacyConversion",
+                                                 "Contact %1 (%2): its type %3 no longer exists; kept with no type.")
                          .arg(shown(fields[keyColumn]), name(fields[firstColumn], fields[lastColumn]), shown(type)));
             }
             store(*insert, kContacts, fields, fields[keyColumn]);
@@ -368,7 +375,9 @@ private:
             const QVariantList fields = values(kCalls, columns, row, key);
             const QVariant contact = fields[contactColumn];
             if (contact.isNull() || !m_contactKeys.contains(contact.toLongLong())) {
-                note(m_summary.orphanCalls, QStringLiteral("Call %1 of %2 (\"%3\"): its contact %4 no longer exists; not converted.")
+                note(m_summary.orphanCalls,
+                     QCoreApplication::translate(
+                         "LegacyConversion", "Call %1 of %2 (\"%3\"): its contact %4 no longer exists; not converted.")
                          .arg(shown(fields[keyColumn]), shown(fields[dateColumn]), fields[subjectColumn].toString(),
                               shown(contact)));
             } else {
@@ -383,7 +392,7 @@ private:
     static QString name(const QVariant& first, const QVariant& last)
     {
         const QString full = (first.toString() + QLatin1Char(' ') + last.toString()).trimmed();
-        return full.isEmpty() ? QStringLiteral("no name") : full;
+        return full.isEmpty() ? QCoreApplication::translate("LegacyConversion", "no name") : full;
     }
 
     const TableDatabase& m_source;
@@ -400,12 +409,16 @@ void flush(const QString& path)
 {
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
-        throw DataError(DataErrors::Store, QStringLiteral("The new database '%1' cannot be flushed.").arg(path));
+        throw DataError(
+            DataErrors::Store,
+            QCoreApplication::translate("LegacyConversion", "The new database '%1' cannot be flushed.").arg(path));
     const int synced = ::fsync(descriptor);
     ::close(descriptor);
     if (synced != 0)
-        throw DataError(DataErrors::Store,
-                        QStringLiteral("The new database '%1' could not be written to the disk.").arg(path));
+        throw DataError(
+            DataErrors::Store,
+            QCoreApplication::translate("LegacyConversion", "The new database '%1' could not be written to the disk.")
+                .arg(path));
 }
 
 }  // namespace
@@ -414,29 +427,37 @@ QStringList LegacyConversionSummary::text() const
 {
     const QLocale locale;
     QStringList lines;
-    lines.append(QStringLiteral("Converted %1 contact types, %2 contacts and %3 calls.")
-                     .arg(locale.toString(contactTypes), locale.toString(contacts), locale.toString(calls)));
+    lines.append(
+        QCoreApplication::translate("LegacyConversion", "Converted %1, %2 and %3.")
+            .arg(QCoreApplication::translate("LegacyConversion", "%Ln contact types", nullptr, int(contactTypes)),
+                 QCoreApplication::translate("LegacyConversion", "%Ln contacts", nullptr, int(contacts)),
+                 QCoreApplication::translate("LegacyConversion", "%Ln calls", nullptr, int(calls))));
     if (!skippedColumns.isEmpty())
-        lines.append(QStringLiteral("Columns Telvarin has no place for, not converted: %1.")
-                         .arg(skippedColumns.join(QLatin1String(", "))));
+        lines.append(
+            QCoreApplication::translate("LegacyConversion", "Columns Telvarin has no place for, not converted: %1.")
+                .arg(skippedColumns.join(QLatin1String(", "))));
     if (!missingColumns.isEmpty())
-        lines.append(QStringLiteral("Columns the old database did not have, left empty: %1.")
-                         .arg(missingColumns.join(QLatin1String(", "))));
+        lines.append(
+            QCoreApplication::translate("LegacyConversion", "Columns the old database did not have, left empty: %1.")
+                .arg(missingColumns.join(QLatin1String(", "))));
     lines += unreadableColumns;
     if (orphanCalls > 0)
-        lines.append(QStringLiteral("%1 calls whose contact no longer exists were not converted.")
-                         .arg(locale.toString(orphanCalls)));
+        lines.append(QCoreApplication::translate("LegacyConversion",
+                                                 "%Ln calls whose contact no longer exists were not converted.",
+                                                 nullptr, int(orphanCalls)));
     if (contactsWithoutType > 0)
-        lines.append(QStringLiteral("%1 contacts whose type no longer exists were kept with no type.")
-                         .arg(locale.toString(contactsWithoutType)));
+        lines.append(QCoreApplication::translate("LegacyConversion",
+                                                 "%Ln contacts whose type no longer exists were kept with no type.",
+                                                 nullptr, int(contactsWithoutType)));
     if (emptiedValues > 0)
-        lines.append(
-            QStringLiteral("%1 values that fit no column were left empty.").arg(locale.toString(emptiedValues)));
+        lines.append(QCoreApplication::translate("LegacyConversion", "%Ln values that fit no column were left empty.",
+                                                 nullptr, int(emptiedValues)));
     for (const QString& detail : details)
         lines.append(QStringLiteral("  ") + detail);
     const qint64 listed = orphanCalls + contactsWithoutType + emptiedValues;
     if (listed > details.size())
-        lines.append(QStringLiteral("  … and %1 more.").arg(locale.toString(listed - details.size())));
+        lines.append(QCoreApplication::translate("LegacyConversion", "  … and %1 more.")
+                         .arg(locale.toString(listed - details.size())));
     return lines;
 }
 
@@ -470,17 +491,21 @@ LegacyConversionSummary LegacyConversion::Convert(const TableDatabase& source, c
 {
     const QFileInfo target(newPath);
     if (target.exists() || target.isSymLink())
-        throw DataError(DataErrors::AlreadyExists,
-                        QStringLiteral("'%1' exists already; an existing database is never overwritten. Move it "
-                                       "away or choose another name.")
-                            .arg(newPath));
+        throw DataError(
+            DataErrors::AlreadyExists,
+            QCoreApplication::translate("LegacyConversion",
+                                        "'%1' exists already; an existing database is never overwritten. Move it "
+                                        "away or choose another name.")
+                .arg(newPath));
 
     for (const QString& table : {kContacts, kCalls, kContactTypes})
         if (sourceName(source, table).isEmpty())
-            throw DataError(DataErrors::NotADatabase,
-                            QStringLiteral("This is not a database of an earlier version of Telvarin: it has no table "
-                                           "'%1' (it needs Contacts, Calls and Contact Types).")
-                                .arg(table));
+            throw DataError(
+                DataErrors::NotADatabase,
+                QCoreApplication::translate("LegacyConversion",
+                                            "This is not a database of an earlier version of Telvarin: it has no table "
+                                            "'%1' (it needs Contacts, Calls and Contact Types).")
+                    .arg(table));
     RemoveStaleWork(target.absolutePath());
     const QString work = workPath(newPath);
     Schema::CreateDatabase(work, false);
@@ -495,10 +520,12 @@ LegacyConversionSummary LegacyConversion::Convert(const TableDatabase& source, c
     }
     if (!QFile::rename(work, newPath)) {
         removeWithCompanions(work);
-        throw DataError(DataErrors::AlreadyExists,
-                        QStringLiteral("'%1' could not be put in place (it appeared meanwhile, or the folder refused "
-                                       "it); an existing database is never overwritten.")
-                            .arg(newPath));
+        throw DataError(
+            DataErrors::AlreadyExists,
+            QCoreApplication::translate("LegacyConversion",
+                                        "'%1' could not be put in place (it appeared meanwhile, or the folder refused "
+                                        "it); an existing database is never overwritten.")
+                .arg(newPath));
     }
     return summary;
 }

@@ -54,7 +54,7 @@ QFrame* separator(QWidget* parent, const QString& name)
     line->setObjectName(name);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    describe(line, QStringLiteral("Separator"), name);
+    describe(line, QCoreApplication::translate("Form1", "Separator"), name);
     return line;
 }
 
@@ -69,9 +69,9 @@ Form1::Form1(Services& services, QWidget* parent) : QWidget(parent), m_services(
     showModal = [](QDialog& dialog) { return dialog.exec(); };
 
     dc = new RecordSource(QStringLiteral("dc"), this);
-    dc->setCaption(QStringLiteral("Contacts"));
+    dc->setCaption(tr("Contacts"));
     dc1 = new RecordSource(QStringLiteral("dc1"), this);
-    dc1->setCaption(QStringLiteral("Calls"));
+    dc1->setCaption(tr("Calls"));
     dc2 = new RecordSource(QStringLiteral("dc2"), this);
     for (RecordSource* source : {dc, dc1, dc2})
         source->onError = [this](const QString& text) { showDataError(text); };
@@ -113,10 +113,9 @@ void Form1::createControls()
 
     ListView1 = new ListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    describe(ListView1, QStringLiteral("Contact list"), QStringLiteral("ListView1"));
+    describe(ListView1, tr("Contact list"), QStringLiteral("ListView1"));
     ListView1->setColumns(
-        {QStringLiteral("Address ID"), QStringLiteral("FirstName"), QStringLiteral("Lastname"),
-         QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("Region"), QStringLiteral("Country")},
+        {tr("Address ID"), tr("FirstName"), tr("Lastname"), tr("Address"), tr("City"), tr("Region"), tr("Country")},
         {1, 1500, 1500, 2000, 1440, 1500, 1500});
     connect(ListView1, &ListView::Click, this, &Form1::ListView1_Click);
     // Delete in the list deletes the contact of the selected row, as "Delete Current Contact" does.
@@ -130,11 +129,11 @@ void Form1::createControls()
     content->addWidget(ListView1, 3);
 
     auto* toolRow = new QHBoxLayout;
-    toolRow->addWidget(createButton(7, QStringLiteral("Search ")));
+    toolRow->addWidget(createButton(7, tr("Search ")));
     toolRow->addStretch(1);
-    toolRow->addWidget(createButton(8, QStringLiteral("Edit Labels")));
+    toolRow->addWidget(createButton(8, tr("Edit Labels")));
     toolRow->addStretch(1);
-    toolRow->addWidget(createButton(4, QStringLiteral("Edit Contact Types")));
+    toolRow->addWidget(createButton(4, tr("Edit Contact Types")));
     content->addLayout(toolRow);
 
     FullName1 = new QLabel(QStringLiteral("FullName1"), this);
@@ -149,22 +148,22 @@ void Form1::createControls()
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    describe(SSTab1, QStringLiteral("Record form"), QStringLiteral("SSTab1"));
-    SSTab1->addTab(createGeneralPage(), QStringLiteral("General"));
-    SSTab1->addTab(createCallsPage(), QStringLiteral("Calls"));
-    SSTab1->addTab(createAdditionalPage(), QStringLiteral("Additional Info"));
+    describe(SSTab1, tr("Record form"), QStringLiteral("SSTab1"));
+    SSTab1->addTab(createGeneralPage(), tr("General"));
+    SSTab1->addTab(createCallsPage(), tr("Calls"));
+    SSTab1->addTab(createAdditionalPage(), tr("Additional Info"));
     content->addWidget(SSTab1, 7);
 
     auto* commandRow = new QHBoxLayout;
-    commandRow->addWidget(createButton(3, QStringLiteral("Create New Contact")), 1);
-    commandRow->addWidget(createButton(2, QStringLiteral("Delete Current Contact")), 1);
-    commandRow->addWidget(createButton(6, QStringLiteral("Save Contact")), 1);
-    commandRow->addWidget(createButton(5, QStringLiteral("View Reports")), 1);
+    commandRow->addWidget(createButton(3, tr("Create New Contact")), 1);
+    commandRow->addWidget(createButton(2, tr("Delete Current Contact")), 1);
+    commandRow->addWidget(createButton(6, tr("Save Contact")), 1);
+    commandRow->addWidget(createButton(5, tr("View Reports")), 1);
     content->addLayout(commandRow);
 
-    dcNavigator = dc->navigator(this, QStringLiteral("contact"));
+    dcNavigator = dc->navigator(this, tr("contact"));
     dcNavigator->setObjectName(QStringLiteral("dc"));
-    describe(dcNavigator, QStringLiteral("Contacts navigator"), QStringLiteral("dc"));
+    describe(dcNavigator, tr("Contacts navigator"), QStringLiteral("dc"));
     dcNavigator->setFixedHeight(twipsToPixels(375, this));
     outer->addWidget(dcNavigator);
 
@@ -272,7 +271,8 @@ QWidget* makePage(QWidget* parent, std::array<QWidget*, 3>& pages, std::array<QF
 {
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("picOptions_%1").arg(index));
-    describe(page, title + QStringLiteral(" page"), QStringLiteral("picOptions_%1").arg(index));
+    describe(page, QCoreApplication::translate("Form1", "%1 page").arg(title),
+             QStringLiteral("picOptions_%1").arg(index));
     MarkAsPictureBox(page);
     auto* frame = new QFrame(page);
     frame->setObjectName(QStringLiteral("Frame1_%1").arg(index));
@@ -289,102 +289,94 @@ QWidget* makePage(QWidget* parent, std::array<QWidget*, 3>& pages, std::array<QF
 
 QWidget* Form1::createGeneralPage()
 {
-    QWidget* page = makePage(this, picOptions, Frame1, 0, QStringLiteral("General"));
+    QWidget* page = makePage(this, picOptions, Frame1, 0, tr("General"));
     QGridLayout* grid = fieldGrid(Frame1[0], this);
 
-    addField(grid, 0, 0, createCaption(0, QStringLiteral("First Name:")),
-             createTextBox(0, QStringLiteral("FirstName")));
-    addField(grid, 0, 2, createCaption(10, QStringLiteral("Last Name:")), createTextBox(1, QStringLiteral("LastName")));
+    addField(grid, 0, 0, createCaption(0, tr("First Name:")), createTextBox(0, QStringLiteral("FirstName")));
+    addField(grid, 0, 2, createCaption(10, tr("Last Name:")), createTextBox(1, QStringLiteral("LastName")));
 
     FullName = new QLabel(QStringLiteral("FullName"), this);
     FullName->setObjectName(QStringLiteral("FullName"));
     FullName->setTextFormat(Qt::PlainText);
     FullName->setAccessibleDescription(QStringLiteral("FullName"));
-    addField(grid, 1, 0, createCaption(1, QStringLiteral("Full Name:")), FullName);
-    addField(grid, 1, 2, createCaption(11, QStringLiteral("E-mail Address:")),
-             createTextBox(3, QStringLiteral("EmailName")));
+    addField(grid, 1, 0, createCaption(1, tr("Full Name:")), FullName);
+    addField(grid, 1, 2, createCaption(11, tr("E-mail Address:")), createTextBox(3, QStringLiteral("EmailName")));
 
-    addField(grid, 2, 0, createCaption(2, QStringLiteral("Job Title:")), createTextBox(4, QStringLiteral("Title")));
+    addField(grid, 2, 0, createCaption(2, tr("Job Title:")), createTextBox(4, QStringLiteral("Title")));
     dcbContactType = new DataCombo(this);
     dcbContactType->setObjectName(QStringLiteral("dcbContactType"));
     dcbContactType->setAccessibleDescription(QStringLiteral("dcbContactType"));
     dcbContactType->setRowSource(dc2, QStringLiteral("ContactType"), QStringLiteral("ContactTypeID"));
     dcbContactType->setDataSource(dc, QStringLiteral("ContactTypeID"));
-    addField(grid, 2, 2, createCaption(12, QStringLiteral("Contact Type:")), dcbContactType);
+    addField(grid, 2, 2, createCaption(12, tr("Contact Type:")), dcbContactType);
 
-    addField(grid, 3, 0, createCaption(3, QStringLiteral("Company:")), createTextBox(6, QStringLiteral("CompanyName")));
-    addField(grid, 3, 2, createCaption(13, QStringLiteral("Salutation:")), createTextBox(7, QStringLiteral("Dear")));
+    addField(grid, 3, 0, createCaption(3, tr("Company:")), createTextBox(6, QStringLiteral("CompanyName")));
+    addField(grid, 3, 2, createCaption(13, tr("Salutation:")), createTextBox(7, QStringLiteral("Dear")));
 
     grid->addWidget(separator(this, QStringLiteral("Line1")), 4, 0, 1, 4);
 
     const QString phone = DisplayFormat::PhoneNumber;
-    grid->addWidget(createCaption(4, QStringLiteral("Phone Numbers")), 5, 0, 1, 2, Qt::AlignLeft);
-    cmdCall = new QPushButton(QStringLiteral("Call"), this);
+    grid->addWidget(createCaption(4, tr("Phone Numbers")), 5, 0, 1, 2, Qt::AlignLeft);
+    cmdCall = new QPushButton(tr("Call"), this);
     cmdCall->setObjectName(QStringLiteral("cmdCall"));
-    cmdCall->setAccessibleName(QStringLiteral("Call"));
+    cmdCall->setAccessibleName(tr("Call"));
     cmdCall->setAccessibleDescription(QStringLiteral("cmdCall"));
     connect(cmdCall, &QPushButton::clicked, this, &Form1::Call_Click);
     grid->addWidget(cmdCall, 5, 1, Qt::AlignRight);
-    addField(grid, 6, 0, createCaption(5, QStringLiteral("Business Phone:")),
-             createTextBox(8, QStringLiteral("WorkPhone"), phone));
-    addField(grid, 7, 0, createCaption(6, QStringLiteral("Work Extension:")),
-             createTextBox(10, QStringLiteral("WorkExtension")));
-    addField(grid, 8, 0, createCaption(7, QStringLiteral("Home Phone:")),
-             createTextBox(11, QStringLiteral("HomePhone"), phone));
-    addField(grid, 9, 0, createCaption(8, QStringLiteral("Mobile Phone:")),
+    addField(grid, 6, 0, createCaption(5, tr("Business Phone:")), createTextBox(8, QStringLiteral("WorkPhone"), phone));
+    addField(grid, 7, 0, createCaption(6, tr("Work Extension:")), createTextBox(10, QStringLiteral("WorkExtension")));
+    addField(grid, 8, 0, createCaption(7, tr("Home Phone:")), createTextBox(11, QStringLiteral("HomePhone"), phone));
+    addField(grid, 9, 0, createCaption(8, tr("Mobile Phone:")),
              createTextBox(16, QStringLiteral("MobilePhone"), phone));
-    addField(grid, 10, 0, createCaption(9, QStringLiteral("Fax Number:")),
-             createTextBox(17, QStringLiteral("FaxNumber"), phone));
+    addField(grid, 10, 0, createCaption(9, tr("Fax Number:")), createTextBox(17, QStringLiteral("FaxNumber"), phone));
 
     auto* address = static_cast<BoundTextArea*>(createTextArea(9, QStringLiteral("Address")));
     setLines(address, 2);
-    addField(grid, 5, 2, createCaption(14, QStringLiteral("Address")), address, 2);
-    addField(grid, 7, 2, createCaption(15, QStringLiteral("City:")), createTextBox(12, QStringLiteral("City")));
-    addField(grid, 8, 2, createCaption(16, QStringLiteral("State:")),
-             createTextBox(13, QStringLiteral("StateOrProvince")));
-    Label1[16]->setToolTip(QStringLiteral("Double click to edit label name"));
-    addField(grid, 9, 2, createCaption(17, QStringLiteral("Post Code:")),
-             createTextBox(14, QStringLiteral("PostalCode")));
-    addField(grid, 10, 2, createCaption(18, QStringLiteral("Country:")), createTextBox(15, QStringLiteral("Country")));
+    addField(grid, 5, 2, createCaption(14, tr("Address")), address, 2);
+    addField(grid, 7, 2, createCaption(15, tr("City:")), createTextBox(12, QStringLiteral("City")));
+    addField(grid, 8, 2, createCaption(16, tr("State:")), createTextBox(13, QStringLiteral("StateOrProvince")));
+    Label1[16]->setToolTip(tr("Double click to edit label name"));
+    addField(grid, 9, 2, createCaption(17, tr("Post Code:")), createTextBox(14, QStringLiteral("PostalCode")));
+    addField(grid, 10, 2, createCaption(18, tr("Country:")), createTextBox(15, QStringLiteral("Country")));
 
     grid->addWidget(separator(this, QStringLiteral("Line2")), 11, 0, 1, 4);
     auto* notes = static_cast<BoundTextArea*>(createTextArea(18, QStringLiteral("Notes")));
     notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notes->setMinimumHeight(notes->fontMetrics().lineSpacing() * 2 + 2 * notes->frameWidth() + 8);
-    addField(grid, 12, 0, createCaption(27, QStringLiteral("Notes:")), notes, 1, 3);
+    addField(grid, 12, 0, createCaption(27, tr("Notes:")), notes, 1, 3);
     grid->setRowStretch(12, 1);
     return page;
 }
 
 QWidget* Form1::createCallsPage()
 {
-    QWidget* page = makePage(this, picOptions, Frame1, 1, QStringLiteral("Calls"));
+    QWidget* page = makePage(this, picOptions, Frame1, 1, tr("Calls"));
     auto* layout = new QVBoxLayout(Frame1[1]);
 
     DataGrid1 = new DataGrid(this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    describe(DataGrid1, QStringLiteral("Calls"), QStringLiteral("DataGrid1"));
+    describe(DataGrid1, tr("Calls"), QStringLiteral("DataGrid1"));
     DataGrid1->setFont(arialBold(9.75));
     DataGrid1->setAllowAddNew(true);
     DataGrid1->setDataSource(dc1);
     connect(DataGrid1, &DataGrid::OnAddNew, this, &Form1::DataGrid1_OnAddNew);
     layout->addWidget(DataGrid1, 3);
 
-    dc1Navigator = dc1->navigator(this, QStringLiteral("call"));
+    dc1Navigator = dc1->navigator(this, tr("call"));
     dc1Navigator->setObjectName(QStringLiteral("dc1"));
-    describe(dc1Navigator, QStringLiteral("Calls navigator"), QStringLiteral("dc1"));
+    describe(dc1Navigator, tr("Calls navigator"), QStringLiteral("dc1"));
     dc1Navigator->setFixedHeight(twipsToPixels(375, this));
     layout->addWidget(dc1Navigator);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(createButton(1, QStringLiteral("Add New Call")));
+    buttons->addWidget(createButton(1, tr("Add New Call")));
     buttons->addStretch(1);
-    buttons->addWidget(createButton(0, QStringLiteral("Delete Current Call")));
+    buttons->addWidget(createButton(0, tr("Delete Current Call")));
     layout->addLayout(buttons);
 
     CallNotes = new BoundTextArea(this);
     CallNotes->setObjectName(QStringLiteral("CallNotes"));
-    describe(CallNotes, QStringLiteral("Call notes"), QStringLiteral("CallNotes"));
+    describe(CallNotes, tr("Call notes"), QStringLiteral("CallNotes"));
     CallNotes->bind(dc1, QStringLiteral("Notes"));
     layout->addWidget(CallNotes, 2);
     return page;
@@ -392,23 +384,20 @@ QWidget* Form1::createCallsPage()
 
 QWidget* Form1::createAdditionalPage()
 {
-    QWidget* page = makePage(this, picOptions, Frame1, 2, QStringLiteral("Additional Info"));
+    QWidget* page = makePage(this, picOptions, Frame1, 2, tr("Additional Info"));
     QGridLayout* grid = fieldGrid(Frame1[2], this);
-    addField(grid, 0, 0, createCaption(19, QStringLiteral("Referred By:")),
-             createTextBox(2, QStringLiteral("ReferredBy")));
-    addField(grid, 0, 2, createCaption(25, QStringLiteral("Marital Status:")),
-             createTextBox(19, QStringLiteral("MaritalStatus")));
-    addField(grid, 1, 0, createCaption(20, QStringLiteral("Hometown:")), createTextBox(20, QStringLiteral("Hometown")));
-    addField(grid, 1, 2, createCaption(26, QStringLiteral("Spouse Name:")),
-             createTextBox(21, QStringLiteral("SpouseName")));
-    addField(grid, 2, 0, createCaption(21, QStringLiteral("Birthdate:")),
+    addField(grid, 0, 0, createCaption(19, tr("Referred By:")), createTextBox(2, QStringLiteral("ReferredBy")));
+    addField(grid, 0, 2, createCaption(25, tr("Marital Status:")), createTextBox(19, QStringLiteral("MaritalStatus")));
+    addField(grid, 1, 0, createCaption(20, tr("Hometown:")), createTextBox(20, QStringLiteral("Hometown")));
+    addField(grid, 1, 2, createCaption(26, tr("Spouse Name:")), createTextBox(21, QStringLiteral("SpouseName")));
+    addField(grid, 2, 0, createCaption(21, tr("Birthdate:")),
              createTextBox(22, QStringLiteral("Birthdate"), QStringLiteral("dd/MM/yyyy")));
-    addField(grid, 3, 0, createCaption(22, QStringLiteral("Contact's Interests:")),
+    addField(grid, 3, 0, createCaption(22, tr("Contact's Interests:")),
              createTextBox(23, QStringLiteral("ContactsInterests")), 1, 3);
-    addField(grid, 4, 0, createCaption(23, QStringLiteral("Spouse's Interests:")),
+    addField(grid, 4, 0, createCaption(23, tr("Spouse's Interests:")),
              createTextBox(24, QStringLiteral("SpousesInterests")), 1, 3);
-    addField(grid, 5, 0, createCaption(24, QStringLiteral("Children Names:")),
-             createTextBox(25, QStringLiteral("ChildrenNames")), 1, 3);
+    addField(grid, 5, 0, createCaption(24, tr("Children Names:")), createTextBox(25, QStringLiteral("ChildrenNames")),
+             1, 3);
     grid->setRowStretch(6, 1);
     return page;
 }

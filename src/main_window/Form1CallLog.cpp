@@ -54,9 +54,10 @@ void Form1::SetCalls(bool /*start*/)
         DataGrid1->setDataSource(dc1);
     DataGrid1->Columns(0).setVisible(false);
     DataGrid1->Columns(1).setNumberFormat(QStringLiteral("short date"));
-    DataGrid1->Columns(1).setCaption(QStringLiteral("Call Date"));
+    DataGrid1->Columns(1).setCaption(tr("Call Date"));
     DataGrid1->Columns(2).setNumberFormat(QStringLiteral("h:mm AM/PM"));
-    DataGrid1->Columns(2).setCaption(QStringLiteral("Call Time"));
+    DataGrid1->Columns(2).setCaption(tr("Call Time"));
+    DataGrid1->Columns(3).setCaption(tr("Subject"));
     DataGrid1->Columns(3).setWidth(5000);
     DataGrid1->Columns(4).setVisible(false);
     m_callsKey = key;
@@ -69,12 +70,11 @@ void Form1::DataGrid1_OnAddNew()
     const QDateTime now = m_services.now();
     try {
         if (!hasCurrentContact())
-            throw DataError(DataErrors::NoCurrentRecord,
-                            QStringLiteral("There is no current contact to log a call for."));
-        DataGrid1->Columns(QStringLiteral("Call Time"))
+            throw DataError(DataErrors::NoCurrentRecord, tr("There is no current contact to log a call for."));
+        DataGrid1->Columns(QStringLiteral("CallTime"))
             .setValue(QTime(now.time().hour(), now.time().minute(), now.time().second()));
         DataGrid1->Columns(QStringLiteral("ContactID")).setValue(rsContacts->field(QStringLiteral("ContactID")));
-        DataGrid1->Columns(QStringLiteral("Call Date")).setValue(now.date());
+        DataGrid1->Columns(QStringLiteral("CallDate")).setValue(now.date());
     } catch (const DataError& error) {
         if (dc1->recordset())
             dc1->recordset()->cancelUpdate();

@@ -65,9 +65,9 @@ void Form1::PushButton1_Click(int index)
         case 0:  // Delete Current Call
             // Without a question there is no answer: nothing is deleted.
             if (!trap(100, [&] {
-                    question = QStringLiteral("Do you really want to delete this call record ?\r\nFrom: ") +
-                               DataGrid1->Columns(QStringLiteral("Call Date")).Text() + QLatin1Char(' ') +
-                               DataGrid1->Columns(QStringLiteral("Call Time")).Text();
+                    question = tr("Do you really want to delete this call record ?\r\nFrom: %1 %2")
+                                   .arg(DataGrid1->Columns(QStringLiteral("CallDate")).Text(),
+                                        DataGrid1->Columns(QStringLiteral("CallTime")).Text());
                 }))
                 return;
             trap(102, [&] { answer = ask(question); });
@@ -106,7 +106,7 @@ void Form1::PushButton1_Click(int index)
 
         case 2:  // Delete Current Contact
             trap(116, [&] {
-                question = QStringLiteral("Do you really want to delete this Contact ?\r\nFor: ") + FullName->text();
+                question = tr("Do you really want to delete this Contact ?\r\nFor: %1").arg(FullName->text());
             });
             trap(118, [&] { answer = ask(question); });
             if (answer != QMessageBox::Yes)
@@ -136,7 +136,7 @@ void Form1::PushButton1_Click(int index)
                 PushButton1[3]->setEnabled(true);
                 return;
             }
-            trap(136, [&] { rsContacts->setField(QStringLiteral("FirstName"), QStringLiteral("New Contact")); });
+            trap(136, [&] { rsContacts->setField(QStringLiteral("FirstName"), tr("New Contact")); });
             trap(138, [&] { rsContacts->update(); });
             trap(140, [&] { SetCalls(false); });
             trap(142, [&] { SetFullName(); });
@@ -166,9 +166,8 @@ void Form1::PushButton1_Click(int index)
             bool typeChosen = true;
             trap(156, [&] { typeChosen = !dcbContactType->BoundText().isEmpty(); });
             if (!typeChosen) {
-                trap(158, [&] {
-                    m_services.message(this, MessageRequest::Refusal(QStringLiteral("Please select contact type.")));
-                });
+                trap(158,
+                     [&] { m_services.message(this, MessageRequest::Refusal(tr("Please select contact type."))); });
                 trap(160, [&] {
                     SSTab1->setCurrentIndex(GeneralTab);
                     dcbContactType->setFocus(Qt::OtherFocusReason);
@@ -187,8 +186,7 @@ void Form1::PushButton1_Click(int index)
                 return;
             if (outcome == SaveOutcome::Saved)
                 trap(166, [&] {
-                    m_services.message(
-                        this, MessageRequest::Information(FullName1->text() + QStringLiteral("\r\n   saved.")));
+                    m_services.message(this, MessageRequest::Information(tr("%1\r\n   saved.").arg(FullName1->text())));
                 });
             trap(168, [&] { addingContact = false; });
             trap(170, [&] { RebuildContactList(); });

@@ -73,9 +73,8 @@ bool Form1::Form_QueryUnload()
     if (rsContacts && rsContacts->state() == Recordset::adStateOpen &&
         rsContacts->editMode() != Recordset::adEditNone) {
         const MessageRequest request = MessageRequest::Question(
-            QStringLiteral("  Contact is changed.") + QStringLiteral("\r\n") +
-                QStringLiteral("Do you want to save your changes for ") + QStringLiteral("\r\n") + FullName1->text() +
-                QStringLiteral("\r\n") + QStringLiteral(" (choose Yes or No)."),
+            tr("  Contact is changed.\r\nDo you want to save your changes for \r\n%1\r\n (choose Yes or No).")
+                .arg(FullName1->text()),
             QMessageBox::Yes);
         if (m_services.message(this, request) == QMessageBox::Yes) {
             try {
@@ -83,8 +82,9 @@ bool Form1::Form_QueryUnload()
                     return false;  // "edit further": the window stays with the edit
             } catch (const DataError& error) {
                 // Ending now would lose the edit the user just asked to keep.
-                showDataError(error.description() + QStringLiteral("\r\n\r\nThe changes of ") + FullName1->text() +
-                              QStringLiteral(" are not saved. Telvarin stays open so that you can correct them."));
+                showDataError(error.description() + QStringLiteral("\r\n\r\n") +
+                              tr("The changes of %1 are not saved. Telvarin stays open so that you can correct them.")
+                                  .arg(FullName1->text()));
                 return false;
             }
         } else {

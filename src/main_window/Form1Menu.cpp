@@ -22,7 +22,8 @@ QMenu* addMenu(QMenuBar* bar, const QString& title, const QString& name)
 {
     QMenu* menu = bar->addMenu(title);
     menu->setObjectName(name);
-    menu->setAccessibleName(QString(title).remove(QLatin1Char('&')) + QStringLiteral(" menu"));
+    menu->setAccessibleName(
+        QCoreApplication::translate("Form1", "%1 menu").arg(QString(title).remove(QLatin1Char('&'))));
     menu->setAccessibleDescription(name);
     return menu;
 }
@@ -45,23 +46,23 @@ void Form1::createMenuBar()
 {
     MenuBar = new QMenuBar(this);
     MenuBar->setObjectName(QStringLiteral("MenuBar"));
-    MenuBar->setAccessibleName(QStringLiteral("Menu bar"));
+    MenuBar->setAccessibleName(tr("Menu bar"));
     MenuBar->setAccessibleDescription(QStringLiteral("MenuBar"));
     // The bar belongs to this window on every desktop, never to a global menu outside it.
     MenuBar->setNativeMenuBar(false);
     static_cast<QVBoxLayout*>(layout())->setMenuBar(MenuBar);
 
-    QMenu* file = addMenu(MenuBar, QStringLiteral("&File"), QStringLiteral("mnuFile"));
-    mnuImport = addEntry(file, QStringLiteral("&Import…"), QStringLiteral("mnuImport"));
+    QMenu* file = addMenu(MenuBar, tr("&File"), QStringLiteral("mnuFile"));
+    mnuImport = addEntry(file, tr("&Import…"), QStringLiteral("mnuImport"));
     connect(mnuImport, &QAction::triggered, this, &Form1::mnuImport_Click);
-    mnuExport = addEntry(file, QStringLiteral("&Export…"), QStringLiteral("mnuExport"));
+    mnuExport = addEntry(file, tr("&Export…"), QStringLiteral("mnuExport"));
     connect(mnuExport, &QAction::triggered, this, &Form1::mnuExport_Click);
     file->addSeparator();
-    mnuSyncNow = addEntry(file, QStringLiteral("S&ync Now"), QStringLiteral("mnuSyncNow"));
+    mnuSyncNow = addEntry(file, tr("S&ync Now"), QStringLiteral("mnuSyncNow"));
     mnuSyncNow->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y));
     connect(mnuSyncNow, &QAction::triggered, this, &Form1::mnuSyncNow_Click);
     file->addSeparator();
-    mnuQuit = addEntry(file, QStringLiteral("&Quit"), QStringLiteral("mnuQuit"), QKeySequence::Quit);
+    mnuQuit = addEntry(file, tr("&Quit"), QStringLiteral("mnuQuit"), QKeySequence::Quit);
     // Some desktops define no Quit sequence; Ctrl+Q is the one users expect then.
     if (mnuQuit->shortcuts().isEmpty())
         mnuQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -85,42 +86,40 @@ void Form1::createMenuBar()
         }
     };
     createEditMenu();
-    QMenu* contact = addMenu(MenuBar, QStringLiteral("&Contact"), QStringLiteral("mnuContact"));
-    addCommands(contact, {{3, QStringLiteral("&New"), QStringLiteral("mnuNew"), QKeySequence::New},
-                          {6, QStringLiteral("&Save"), QStringLiteral("mnuSave"), QKeySequence::Save},
-                          {2, QStringLiteral("&Delete"), QStringLiteral("mnuDelete"), QKeySequence::UnknownKey}});
+    QMenu* contact = addMenu(MenuBar, tr("&Contact"), QStringLiteral("mnuContact"));
+    addCommands(contact, {{3, tr("&New"), QStringLiteral("mnuNew"), QKeySequence::New},
+                          {6, tr("&Save"), QStringLiteral("mnuSave"), QKeySequence::Save},
+                          {2, tr("&Delete"), QStringLiteral("mnuDelete"), QKeySequence::UnknownKey}});
     contact->addSeparator();
-    addCommands(contact,
-                {{1, QStringLiteral("&Add Call"), QStringLiteral("mnuAddCall"), QKeySequence::UnknownKey},
-                 {0, QStringLiteral("D&elete Call"), QStringLiteral("mnuDeleteCall"), QKeySequence::UnknownKey}});
-    mnuCall = addEntry(contact, QStringLiteral("&Call…"), QStringLiteral("mnuCall"));
+    addCommands(contact, {{1, tr("&Add Call"), QStringLiteral("mnuAddCall"), QKeySequence::UnknownKey},
+                          {0, tr("D&elete Call"), QStringLiteral("mnuDeleteCall"), QKeySequence::UnknownKey}});
+    mnuCall = addEntry(contact, tr("&Call…"), QStringLiteral("mnuCall"));
     mnuCall->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(mnuCall, &QAction::triggered, this, &Form1::Call_Click);
 
-    QMenu* tools = addMenu(MenuBar, QStringLiteral("&Tools"), QStringLiteral("mnuTools"));
-    addCommands(tools,
-                {{7, QStringLiteral("&Search…"), QStringLiteral("mnuSearch"), QKeySequence::Find},
-                 {4, QStringLiteral("Contact &Types…"), QStringLiteral("mnuContactTypes"), QKeySequence::UnknownKey},
-                 {8, QStringLiteral("Edit &Labels…"), QStringLiteral("mnuEditLabels"), QKeySequence::UnknownKey},
-                 {5, QStringLiteral("&Reports…"), QStringLiteral("mnuReports"), QKeySequence::Print}});
-    mnuRecentCalls = addEntry(tools, QStringLiteral("Recent &Calls…"), QStringLiteral("mnuRecentCalls"));
+    QMenu* tools = addMenu(MenuBar, tr("&Tools"), QStringLiteral("mnuTools"));
+    addCommands(tools, {{7, tr("&Search…"), QStringLiteral("mnuSearch"), QKeySequence::Find},
+                        {4, tr("Contact &Types…"), QStringLiteral("mnuContactTypes"), QKeySequence::UnknownKey},
+                        {8, tr("Edit &Labels…"), QStringLiteral("mnuEditLabels"), QKeySequence::UnknownKey},
+                        {5, tr("&Reports…"), QStringLiteral("mnuReports"), QKeySequence::Print}});
+    mnuRecentCalls = addEntry(tools, tr("Recent &Calls…"), QStringLiteral("mnuRecentCalls"));
     connect(mnuRecentCalls, &QAction::triggered, this, &Form1::mnuRecentCalls_Click);
     tools->addSeparator();
-    mnuSyncSettings = addEntry(tools, QStringLiteral("S&ync Settings…"), QStringLiteral("mnuSyncSettings"));
+    mnuSyncSettings = addEntry(tools, tr("S&ync Settings…"), QStringLiteral("mnuSyncSettings"));
     connect(mnuSyncSettings, &QAction::triggered, this, &Form1::mnuSyncSettings_Click);
     scheduleSync();
     addSafetyTools(tools);
 
-    QMenu* help = addMenu(MenuBar, QStringLiteral("&Help"), QStringLiteral("mnuHelp"));
+    QMenu* help = addMenu(MenuBar, tr("&Help"), QStringLiteral("mnuHelp"));
     // F1 itself opens the section of what the user is doing (helpSection); the entry opens the start.
-    mnuHandbook = addEntry(help, QStringLiteral("Telvarin &Handbook\tF1"), QStringLiteral("mnuHandbook"));
+    mnuHandbook = addEntry(help, tr("Telvarin &Handbook\tF1"), QStringLiteral("mnuHandbook"));
     connect(mnuHandbook, &QAction::triggered, this, [this] { Handbook::Open(m_services, this); });
     Handbook::BindHelpKey(this, m_services, [this] { return helpSection(); });
     help->addSeparator();
-    mnuAbout = addEntry(help, QStringLiteral("&About Telvarin"), QStringLiteral("mnuAbout"));
+    mnuAbout = addEntry(help, tr("&About Telvarin"), QStringLiteral("mnuAbout"));
     connect(mnuAbout, &QAction::triggered, this, &Form1::mnuAbout_Click);
-    mnuAboutQt = addEntry(help, QStringLiteral("About &Qt"), QStringLiteral("mnuAboutQt"));
-    connect(mnuAboutQt, &QAction::triggered, this, [this] { QMessageBox::aboutQt(this, QStringLiteral("About Qt")); });
+    mnuAboutQt = addEntry(help, tr("About &Qt"), QStringLiteral("mnuAboutQt"));
+    connect(mnuAboutQt, &QAction::triggered, this, [this] { QMessageBox::aboutQt(this, tr("About Qt")); });
 }
 
 QString Form1::helpSection() const
@@ -163,14 +162,13 @@ void Form1::mnuAbout_Click()
     QString path = Access1::defaultDatabasePath();
     if (cnContacts && !cnContacts->databasePath().isEmpty())
         path = cnContacts->databasePath();
-    const QString text = QStringLiteral(
-                             "Telvarin version %1\r\nContacts and a log of phone calls.\r\n\r\n"
-                             "%2\r\nLicence: %3\r\n%4\r\n\r\n"
-                             "Database in use:\r\n%5\r\n\r\n"
-                             "Built with Qt %6 (Help > About Qt).")
-                             .arg(QStringLiteral(TELVARIN_VERSION), QString::fromUtf8(About::Copyright),
-                                  QString::fromUtf8(About::Licence), QString::fromLatin1(About::WebAddress),
-                                  QDir::toNativeSeparators(path), QString::fromLatin1(qVersion()));
-    m_services.message(
-        this, {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("About Telvarin"), text});
+    const QString text =
+        tr("Telvarin version %1\r\nContacts and a log of phone calls.\r\n\r\n"
+           "%2\r\nLicence: %3\r\n%4\r\n\r\n"
+           "Database in use:\r\n%5\r\n\r\n"
+           "Built with Qt %6 (Help > About Qt).")
+            .arg(QStringLiteral(TELVARIN_VERSION), QString::fromUtf8(About::Copyright),
+                 QCoreApplication::translate("About", About::Licence), QString::fromLatin1(About::WebAddress),
+                 QDir::toNativeSeparators(path), QString::fromLatin1(qVersion()));
+    m_services.message(this, {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, tr("About Telvarin"), text});
 }

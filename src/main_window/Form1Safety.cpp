@@ -22,11 +22,11 @@
 void Form1::createEditMenu()
 {
     // No Alt key of its own: the letters go to the record form's captions; Ctrl+Z reaches Undo.
-    QMenu* edit = MenuBar->addMenu(QStringLiteral("Edit"));
+    QMenu* edit = MenuBar->addMenu(tr("Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    edit->setAccessibleName(QStringLiteral("Edit menu"));
+    edit->setAccessibleName(tr("Edit menu"));
     edit->setAccessibleDescription(QStringLiteral("mnuEdit"));
-    mnuUndo = edit->addAction(QStringLiteral("&Undo"));
+    mnuUndo = edit->addAction(tr("&Undo"));
     mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     mnuUndo->setShortcuts(QKeySequence::Undo);
     mnuUndo->setShortcutContext(Qt::WindowShortcut);
@@ -43,10 +43,10 @@ void Form1::addSafetyTools(QMenu* tools)
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
-    mnuBackups = add(QStringLiteral("&Backups…"), QStringLiteral("mnuBackups"), &Form1::mnuBackups_Click);
-    mnuTrash = add(QStringLiteral("Tr&ash…"), QStringLiteral("mnuTrash"), &Form1::mnuTrash_Click);
+    mnuBackups = add(tr("&Backups…"), QStringLiteral("mnuBackups"), &Form1::mnuBackups_Click);
+    mnuTrash = add(tr("Tr&ash…"), QStringLiteral("mnuTrash"), &Form1::mnuTrash_Click);
     mnuDuplicates =
-        add(QStringLiteral("Find &Duplicates…"), QStringLiteral("mnuDuplicates"), &Form1::mnuDuplicates_Click);
+        add(tr("Find &Duplicates…"), QStringLiteral("mnuDuplicates"), &Form1::mnuDuplicates_Click);
 }
 
 void Form1::setUndo(const UndoAction& action)

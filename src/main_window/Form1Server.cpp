@@ -51,7 +51,7 @@ QString Form1::captionOf(const QString& column) const
         }
     }
     if (column.compare(QLatin1String("ContactTypeID"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Contact type");
+        return tr("Contact type");
     return column;
 }
 
@@ -60,30 +60,30 @@ MessageRequest Form1::conflictQuestion() const
     const auto shown = [](const QVariant& value) {
         const QString text = value.typeId() == QMetaType::QDate ? value.toDate().toString(QStringLiteral("yyyy-MM-dd"))
                                                                  : value.toString();
-        return text.isEmpty() ? QStringLiteral("(empty)") : QLatin1Char('"') + text + QLatin1Char('"');
+        return text.isEmpty() ? QCoreApplication::translate("Form1", "(empty)")
+                              : QLatin1Char('"') + text + QLatin1Char('"');
     };
     QStringList lines;
     for (const Recordset::ConflictField& field : rsContacts->conflict()) {
         if (field.changedHere)
-            lines << QStringLiteral("  %1: yours %2, theirs %3")
-                         .arg(captionOf(field.name), shown(field.mine), shown(field.theirs));
+            lines << tr("  %1: yours %2, theirs %3").arg(captionOf(field.name), shown(field.mine), shown(field.theirs));
         else
-            lines << QStringLiteral("  %1: theirs %2 (you did not change it; it stays theirs)")
+            lines << tr("  %1: theirs %2 (you did not change it; it stays theirs)")
                          .arg(captionOf(field.name), shown(field.theirs));
     }
     MessageRequest request;
     request.icon = QMessageBox::Question;
     request.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     request.defaultButton = QMessageBox::Cancel;
-    request.title = QStringLiteral("Changed by another user");
-    request.text = QStringLiteral("Another user changed %1 while you were editing it:\r\n").arg(FullName1->text()) +
-                   lines.join(QStringLiteral("\r\n")) +
-                   QStringLiteral("\r\n\r\nKeep mine: save your changes over theirs.\r\n"
-                                  "Take theirs: drop your changes and show theirs.\r\n"
-                                  "Edit further: keep your changes on screen, not saved yet.");
-    request.buttonTexts = {{QMessageBox::Yes, QStringLiteral("Keep mine")},
-                           {QMessageBox::No, QStringLiteral("Take theirs")},
-                           {QMessageBox::Cancel, QStringLiteral("Edit further")}};
+    request.title = tr("Changed by another user");
+    request.text = tr("Another user changed %1 while you were editing it:\r\n").arg(FullName1->text()) +
+                   lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") +
+                   tr("Keep mine: save your changes over theirs.\r\n"
+                      "Take theirs: drop your changes and show theirs.\r\n"
+                      "Edit further: keep your changes on screen, not saved yet.");
+    request.buttonTexts = {{QMessageBox::Yes, tr("Keep mine")},
+                           {QMessageBox::No, tr("Take theirs")},
+                           {QMessageBox::Cancel, tr("Edit further")}};
     return request;
 }
 
@@ -103,7 +103,7 @@ void Form1::showStoreInStatus()
         return;
     }
     ServerStatus->setStyleSheet(QString());
-    ServerStatus->setText(QStringLiteral("Database: ") + cnContacts->storeDescription());
+    ServerStatus->setText(tr("Database: %1").arg(cnContacts->storeDescription()));
     ServerStatus->show();
 }
 
@@ -135,9 +135,10 @@ void Form1::serverGone(const QString& text)
     if (rsContacts && rsContacts->state() == Recordset::adStateOpen &&
         rsContacts->editMode() != Recordset::adEditNone) {
         const MessageRequest question = MessageRequest::Question(
-            text + QStringLiteral("\r\n\r\nThe changes of ") + FullName1->text() +
-                QStringLiteral(" are not saved. Keep them in a vCard file beside the program, to import "
-                               "later?"),
+            text + QStringLiteral("\r\n\r\n") +
+                tr("The changes of %1 are not saved. Keep them in a vCard file beside the program, to import "
+                   "later?")
+                    .arg(FullName1->text()),
             QMessageBox::Yes);
         if (m_services.message(this, question) == QMessageBox::Yes) {
             try {
@@ -148,10 +149,10 @@ void Form1::serverGone(const QString& text)
         }
         rsContacts->cancelUpdate();
     }
-    m_services.message(this, MessageRequest::Refusal(
-                                 text + QStringLiteral("\r\n\r\nTelvarin ends now; start it again when the server "
-                                                       "is back.") +
-                                 (kept.isEmpty() ? QString() : QStringLiteral("\r\nYour changes are in ") + kept)));
+    m_services.message(
+        this, MessageRequest::Refusal(
+                  text + QStringLiteral("\r\n\r\n") + tr("Telvarin ends now; start it again when the server is back.") +
+                  (kept.isEmpty() ? QString() : QStringLiteral("\r\n") + tr("Your changes are in %1").arg(kept))));
     m_ending = true;
     close();
     endProgram();
@@ -170,12 +171,12 @@ QString Form1::keepUnsavedContact()
     QString name = FullName1->text().simplified();
     name.replace(QRegularExpression(QStringLiteral("[^\\w .,'-]")), QStringLiteral("_"));
     const QString path = QDir(Access1::programFolder())
-                             .filePath(QStringLiteral("Unsaved %1 %2.vcf")
-                                           .arg(name.isEmpty() ? QStringLiteral("contact") : name,
+                             .filePath(tr("Unsaved %1 %2.vcf")
+                                           .arg(name.isEmpty() ? tr("contact") : name,
                                                 m_services.now().toString(QStringLiteral("yyyy-MM-dd HHmmss"))));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(card) != card.size() || !file.commit())
         throw std::runtime_error(
-            QStringLiteral("The changes could not be written to %1: %2").arg(path, file.errorString()).toStdString());
+            tr("The changes could not be written to %1: %2").arg(path, file.errorString()).toStdString());
     return path;
 }

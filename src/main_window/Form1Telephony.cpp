@@ -34,13 +34,13 @@ void Form1::startSoftphone()
         return;
     m_softphone = std::make_unique<Softphone>(Softphone::fromSettings(settings, cnContacts->connectionText()));
     connect(m_softphone.get(), &Softphone::stateChanged, this, [this](BaresipLink::State state, const QString& text) {
-        TelephonyStatus->setText(QStringLiteral("Softphone: ") +
-                                 (state == BaresipLink::State::Linked ? QStringLiteral("linked") : text));
+        TelephonyStatus->setText(state == BaresipLink::State::Linked ? tr("Softphone: linked")
+                                                                     : tr("Softphone: %1").arg(text));
         TelephonyStatus->setToolTip(text);
         TelephonyStatus->setVisible(state != BaresipLink::State::Off);
     });
     connect(m_softphone.get(), &Softphone::problem, this, [this](const QString& text) {
-        TelephonyStatus->setText(QStringLiteral("Softphone: ") + text);
+        TelephonyStatus->setText(tr("Softphone: %1").arg(text));
         TelephonyStatus->show();
     });
     connect(m_softphone.get(), &Softphone::incoming, this, &Form1::showCaller);
@@ -78,8 +78,7 @@ void Form1::Call_Click()
         return;
     const QList<Dialable> numbers = dialableNumbers();
     if (numbers.isEmpty()) {
-        m_services.message(this,
-                           MessageRequest::Refusal(QStringLiteral("This contact has no telephone number to call.")));
+        m_services.message(this, MessageRequest::Refusal(tr("This contact has no telephone number to call.")));
         return;
     }
     if (numbers.size() == 1) {
@@ -88,13 +87,13 @@ void Form1::Call_Click()
     }
     QMenu chooser(this);
     chooser.setObjectName(QStringLiteral("NumberChooser"));
-    chooser.setAccessibleName(QStringLiteral("Number to call"));
+    chooser.setAccessibleName(tr("Number to call"));
     chooser.setAccessibleDescription(QStringLiteral("NumberChooser"));
     for (int i = 0; i < numbers.size(); ++i) {
         const Dialable& n = numbers[i];
         QAction* action = chooser.addAction(
             QStringLiteral("&%1  %2%3")
-                .arg(n.caption, n.number, n.extension.isEmpty() ? QString() : QStringLiteral(" ext. ") + n.extension));
+                .arg(n.caption, n.number, n.extension.isEmpty() ? QString() : tr(" ext. %1").arg(n.extension)));
         action->setData(i);
         action->setObjectName(QStringLiteral("NumberChooser_%1").arg(i));
     }
@@ -209,7 +208,7 @@ void Form1::callLogged(const CallLogger::Call& call, const CallLogger::Logged& w
             window->callEnded(call.subject());
     m_callerWindows.removeAll(nullptr);
     if (where.contactId == 0) {
-        TelephonyStatus->setText(QStringLiteral("Softphone: a call of %1 is kept in Tools > Recent Calls.")
+        TelephonyStatus->setText(tr("Softphone: a call of %1 is kept in Tools > Recent Calls.")
                                      .arg(call.number.isEmpty() ? call.peerUri : call.number));
         TelephonyStatus->show();
         return;

@@ -19,7 +19,7 @@ Form5::Form5(Services& services, Form1* mainWindow, QWidget* parent)
     : QDialog(parent), m_services(services), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("Form5"));
-    setWindowTitle(QStringLiteral("Edit Labels"));
+    setWindowTitle(tr("Edit Labels"));
     setAccessibleDescription(QStringLiteral("Form5"));
     Handbook::BindHelpKey(this, m_services, QStringLiteral("edit-labels"));
     setFont(QFont(QStringLiteral("Arial"), 9));

@@ -51,15 +51,13 @@ ShapedRows DataEnvironment::command(const QString& name)
         return cm2();
     if (name == QLatin1String("cm3"))
         return cm3();
-    throw DataError(DataErrors::UnknownField,
-                    QStringLiteral("The data environment has no command named \"%1\".").arg(name));
+    throw DataError(DataErrors::UnknownField, tr("The data environment has no command named \"%1\".").arg(name));
 }
 
 ShapedRows DataEnvironment::execute(const QString& shapeText)
 {
     if (Cn1.State() != Connection::adStateOpen)
-        throw DataError(DataErrors::NotOpen,
-                        QStringLiteral("The report connection Cn1 is not open; its commands cannot run."));
+        throw DataError(DataErrors::NotOpen, tr("The report connection Cn1 is not open; its commands cannot run."));
     // A report lays out its first pages from the first rows; the rest are read as it goes on.
     return ExecuteShapeInSteps(Cn1.connection(), shapeText, FirstRows);
 }

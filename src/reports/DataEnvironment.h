@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/ShapeCommand.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 
@@ -26,6 +27,8 @@ private:
 // The reports' data environment: one connection through the shape provider and three hierarchical
 // commands over the stored report queries.
 class DataEnvironment {
+    Q_DECLARE_TR_FUNCTIONS(DataEnvironment)
+
 public:
     // As stored at design time. The path is a development machine's: the launcher replaces the whole
     // text before every use, so this text never reaches data.

@@ -27,8 +27,7 @@ bool DataReport::Show(DataEnvironment& environment)
     auto document = std::make_unique<ReportDocument>(m_definition, environment.command(m_definition.dataMember),
                                                      QDateTime::currentDateTime());
     {
-        ProgressWindow progress(m_window->parentWidget(),
-                                QStringLiteral("Preparing \"%1\"...").arg(m_definition.caption));
+        ProgressWindow progress(m_window->parentWidget(), tr("Preparing \"%1\"...").arg(m_definition.caption));
         const ReportProgress report = progress.callback();
         const QPageSize paper = Printers::paper ? Printers::paper() : ReportPreview::defaultPaper();
         document->beginLayout(paper);
@@ -91,8 +90,7 @@ ReportDefinition DataReport::CommonLayout(const QString& name, const QString& ca
     }
 
     ReportSection pageFooter{QStringLiteral("Section3"), SectionRole::PageFooter, 435, {}};
-    ReportElement pageNumber =
-        Heading(QStringLiteral("Label10"), QStringLiteral("Page %p of %P"), width - 3000, 3000, 165);
+    ReportElement pageNumber = Heading(QStringLiteral("Label10"), tr("Page %p of %P"), width - 3000, 3000, 165);
     pageNumber.alignment = Qt::AlignRight;
     pageFooter.elements.push_back(pageNumber);
 

@@ -3,6 +3,7 @@
 #include "reports/engine/ReportLayout.h"
 #include "reports/engine/ReportPreview.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 class DataEnvironment;
@@ -11,6 +12,8 @@ struct Services;
 // A report object: its layout and its preview window. Creating one of the three reports runs its
 // DataReport_Initialize (window caption, printer orientation) before it reads any data.
 class DataReport {
+    Q_DECLARE_TR_FUNCTIONS(DataReport)
+
 public:
     virtual ~DataReport();
     DataReport(const DataReport&) = delete;

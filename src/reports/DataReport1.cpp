@@ -10,24 +10,23 @@ DataReport1::DataReport1(QWidget* parent, Services* services) : DataReport(Layou
 
 void DataReport1::DataReport_Initialize()
 {
-    m_window->setWindowTitle(QStringLiteral("Alphabetical Contact Listing"));
+    m_window->setWindowTitle(tr("Alphabetical Contact Listing"));
     Printers::SetPrinterOrientation(static_cast<quintptr>(m_window->winId()), 2);
 }
 
 ReportDefinition DataReport1::Layout()
 {
-    ReportDefinition report =
-        CommonLayout(QStringLiteral("DataReport1"), QStringLiteral("Alphabetical Contact Listing"),
-                     QStringLiteral("cm1"), 13050, QPageLayout::Landscape, 11010, 675);
+    ReportDefinition report = CommonLayout(QStringLiteral("DataReport1"), tr("Alphabetical Contact Listing"),
+                                           QStringLiteral("cm1"), 13050, QPageLayout::Landscape, 11010, 675);
 
     ReportSection pageHeader{{}, SectionRole::PageHeader, 375, {}};
     pageHeader.elements = {
-        Heading(QStringLiteral("Label4"), QStringLiteral("Contact Name"), 900, 1500, 75),
-        Heading(QStringLiteral("Label5"), QStringLiteral("Company Name"), 3660, 1650, 75),
-        Heading(QStringLiteral("Label6"), QStringLiteral("Title"), 6180, 675, 75),
-        Heading(QStringLiteral("Label7"), QStringLiteral("Work Phone"), 8730, 1275, 75),
-        Heading(QStringLiteral("Label8"), QStringLiteral("Ext."), 10335, 495, 75),
-        Heading(QStringLiteral("Label9"), QStringLiteral("Fax Number"), 11265, 1305, 75),
+        Heading(QStringLiteral("Label4"), tr("Contact Name"), 900, 1500, 75),
+        Heading(QStringLiteral("Label5"), tr("Company Name"), 3660, 1650, 75),
+        Heading(QStringLiteral("Label6"), tr("Title"), 6180, 675, 75),
+        Heading(QStringLiteral("Label7"), tr("Work Phone"), 8730, 1275, 75),
+        Heading(QStringLiteral("Label8"), tr("Ext."), 10335, 495, 75),
+        Heading(QStringLiteral("Label9"), tr("Fax Number"), 11265, 1305, 75),
     };
 
     ReportSection groupHeader{{}, SectionRole::GroupHeader, 330, {}};

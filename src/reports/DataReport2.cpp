@@ -9,21 +9,21 @@ DataReport2::DataReport2(QWidget* parent, Services* services) : DataReport(Layou
 
 void DataReport2::DataReport_Initialize()
 {
-    m_window->setWindowTitle(QStringLiteral("Call History"));
+    m_window->setWindowTitle(tr("Call History"));
     Printers::SetPrinterOrientation(static_cast<quintptr>(m_window->winId()), 1);
 }
 
 ReportDefinition DataReport2::Layout()
 {
-    ReportDefinition report = CommonLayout(QStringLiteral("DataReport2"), QStringLiteral("Call History"),
-                                           QStringLiteral("cm2"), 10185, QPageLayout::Portrait, 11115, 660);
+    ReportDefinition report = CommonLayout(QStringLiteral("DataReport2"), tr("Call History"), QStringLiteral("cm2"),
+                                           10185, QPageLayout::Portrait, 11115, 660);
 
     ReportSection pageHeader{{}, SectionRole::PageHeader, 330, {}};
     pageHeader.elements = {
-        Heading(QStringLiteral("Label4"), QStringLiteral("Call Date"), 1725, 915, 45),
-        Heading(QStringLiteral("Label5"), QStringLiteral("Call Time"), 2925, 960, 45),
-        Heading(QStringLiteral("Label6"), QStringLiteral("Subject"), 4005, 810, 45),
-        Heading(QStringLiteral("Label7"), QStringLiteral("Notes"), 6675, 705, 45),
+        Heading(QStringLiteral("Label4"), tr("Call Date"), 1725, 915, 45),
+        Heading(QStringLiteral("Label5"), tr("Call Time"), 2925, 960, 45),
+        Heading(QStringLiteral("Label6"), tr("Subject"), 4005, 810, 45),
+        Heading(QStringLiteral("Label7"), tr("Notes"), 6675, 705, 45),
     };
 
     ReportSection groupHeader{{}, SectionRole::GroupHeader, 270, {}};

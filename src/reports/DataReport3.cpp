@@ -10,25 +10,25 @@ DataReport3::DataReport3(QWidget* parent, Services* services) : DataReport(Layou
 
 void DataReport3::DataReport_Initialize()
 {
-    m_window->setWindowTitle(QStringLiteral("Weekly Call Summary"));
+    m_window->setWindowTitle(tr("Weekly Call Summary"));
     Printers::SetPrinterOrientation(static_cast<quintptr>(m_window->winId()), 2);
 }
 
 ReportDefinition DataReport3::Layout()
 {
-    ReportDefinition report = CommonLayout(QStringLiteral("DataReport3"), QStringLiteral("Weekly Call Summary"),
+    ReportDefinition report = CommonLayout(QStringLiteral("DataReport3"), tr("Weekly Call Summary"),
                                            QStringLiteral("cm3"), 12060, QPageLayout::Landscape, 11115, 660);
 
     // The date heads each group; the detail rows start under "Time".
     ReportSection pageHeader{{}, SectionRole::PageHeader, 315, {}};
     pageHeader.elements = {
-        Heading(QStringLiteral("Label4"), QStringLiteral("Date"), 15, 570, 45),
-        Heading(QStringLiteral("Label5"), QStringLiteral("Time"), 930, 600, 45),
-        Heading(QStringLiteral("Label8"), QStringLiteral("Contact Name"), 1875, 1500, 45),
-        Heading(QStringLiteral("Label6"), QStringLiteral("Subject"), 4440, 810, 45),
-        Heading(QStringLiteral("Label7"), QStringLiteral("Work Phone"), 7905, 1275, 45),
-        Heading(QStringLiteral("Label9"), QStringLiteral("Ext."), 9495, 495, 45),
-        Heading(QStringLiteral("Label11"), QStringLiteral("Fax Number"), 10365, 1305, 45),
+        Heading(QStringLiteral("Label4"), tr("Date"), 15, 570, 45),
+        Heading(QStringLiteral("Label5"), tr("Time"), 930, 600, 45),
+        Heading(QStringLiteral("Label8"), tr("Contact Name"), 1875, 1500, 45),
+        Heading(QStringLiteral("Label6"), tr("Subject"), 4440, 810, 45),
+        Heading(QStringLiteral("Label7"), tr("Work Phone"), 7905, 1275, 45),
+        Heading(QStringLiteral("Label9"), tr("Ext."), 9495, 495, 45),
+        Heading(QStringLiteral("Label11"), tr("Fax Number"), 10365, 1305, 45),
     };
 
     ReportSection groupHeader{{}, SectionRole::GroupHeader, 315, {}};

@@ -4,6 +4,8 @@
 
 // "Weekly Call Summary": The calls of the week by date, with the contact's numbers; landscape paper.
 class DataReport3 : public DataReport {
+    Q_DECLARE_TR_FUNCTIONS(DataReport3)
+
 public:
     explicit DataReport3(QWidget* parent = nullptr, Services* services = nullptr);
 

@@ -15,14 +15,16 @@ constexpr int ButtonLeft = 120;
 constexpr int ButtonWidth = 3375;
 constexpr int ButtonHeight = 400;
 constexpr int ButtonTops[4] = {120, 630, 1140, 1650};
-const char* const Captions[4] = {"Alphabetical Contact Listing", "Call History", "Weekly Call Summary", "Close"};
+const char* const Captions[4] = {
+    QT_TRANSLATE_NOOP("Form3", "Alphabetical Contact Listing"), QT_TRANSLATE_NOOP("Form3", "Call History"),
+    QT_TRANSLATE_NOOP("Form3", "Weekly Call Summary"), QT_TRANSLATE_NOOP("Form3", "Close")};
 }  // namespace
 
 Form3::Form3(Services& services, QWidget* parent) : QDialog(parent), m_services(services)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("Reports"));
-    setAccessibleName(QStringLiteral("Reports"));
+    setWindowTitle(tr("Reports"));
+    setAccessibleName(tr("Reports"));
     setAccessibleDescription(QStringLiteral("Form3"));
     Handbook::BindHelpKey(this, m_services, QStringLiteral("reports"));
     // A fixed dialog border: no resizing, no minimise or maximise button.
@@ -38,9 +40,9 @@ Form3::Form3(Services& services, QWidget* parent) : QDialog(parent), m_services(
     buttonFont.setPointSizeF(11.25);
     buttonFont.setBold(true);
     for (int index = 0; index < 4; ++index) {
-        auto* button = new QPushButton(QString::fromLatin1(Captions[index]), this);
+        auto* button = new QPushButton(tr(Captions[index]), this);
         button->setObjectName(QStringLiteral("PushButton1_%1").arg(index));
-        button->setAccessibleName(QString::fromLatin1(Captions[index]));
+        button->setAccessibleName(button->text());
         button->setAccessibleDescription(QStringLiteral("PushButton1_%1").arg(index));
         button->setFont(buttonFont);
         button->setGeometry(twipsToPixels(ButtonLeft, this), twipsToPixels(ButtonTops[index], this),

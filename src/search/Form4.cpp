@@ -42,13 +42,13 @@ Form4::Form4(Services& services, Form1* mainWindow, QWidget* parent)
 void Form4::createControls()
 {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("Search"));
-    setAccessibleName(QStringLiteral("Search"));
+    setWindowTitle(tr("Search"));
+    setAccessibleName(tr("Search"));
     setAccessibleDescription(QStringLiteral("Form4"));
     Handbook::BindHelpKey(this, m_services, QStringLiteral("search"));
 
     // Alt+S moves to the search box; the caption reads "Search:".
-    Label1 = new QLabel(QStringLiteral("&Search:"), this);
+    Label1 = new QLabel(tr("&Search:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -65,17 +65,16 @@ void Form4::createControls()
         button->setDefault(false);
         return button;
     };
-    PushButton3 = makeButton(QStringLiteral("Go"), QStringLiteral("PushButton3"));
-    PushButton1 = makeButton(QStringLiteral("Select"), QStringLiteral("PushButton1"));
-    PushButton2 = makeButton(QStringLiteral("Cancel"), QStringLiteral("PushButton2"));
+    PushButton3 = makeButton(tr("Go"), QStringLiteral("PushButton3"));
+    PushButton1 = makeButton(tr("Select"), QStringLiteral("PushButton1"));
+    PushButton2 = makeButton(tr("Cancel"), QStringLiteral("PushButton2"));
 
     ListView1 = new ListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setAccessibleName(QStringLiteral("Search results"));
+    ListView1->setAccessibleName(tr("Search results"));
     ListView1->setAccessibleDescription(QStringLiteral("ListView1"));
     ListView1->setColumns(
-        {QString(), QStringLiteral("FirstName"), QStringLiteral("Lastname"), QStringLiteral("Address"),
-         QStringLiteral("City"), QStringLiteral("Company"), QStringLiteral("Title")},
+        {QString(), tr("FirstName"), tr("Lastname"), tr("Address"), tr("City"), tr("Company"), tr("Title")},
         {1, 1500, 1500, 2000, 1440, 2000, 1500});
 
     auto* top = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "BaresipLink.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHostAddress>
 #include <QStandardPaths>
@@ -26,7 +27,9 @@ std::optional<BaresipLink::Address> BaresipLink::parseAddress(const QString& tex
     bool numeric = false;
     const uint number = port.toUInt(&numeric);
     if (host.isEmpty() || !numeric || number == 0 || number > 65535) {
-        *why = QStringLiteral("The softphone link \"%1\" is not host:port (for example 127.0.0.1:4444).").arg(link);
+        *why = QCoreApplication::translate("BaresipLink",
+                                           "The softphone link \"%1\" is not host:port (for example 127.0.0.1:4444).")
+                   .arg(link);
         return std::nullopt;
     }
     const bool loopback =
@@ -123,9 +126,10 @@ void BaresipLink::tryConnect()
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
             m_state = State::Held;
-            scheduleRetry(QStringLiteral("The softphone at %1:%2 is linked to another Telvarin.")
-                              .arg(m_address->host)
-                              .arg(m_address->port));
+            scheduleRetry(
+                QCoreApplication::translate("BaresipLink", "The softphone at %1:%2 is linked to another Telvarin.")
+                    .arg(m_address->host)
+                    .arg(m_address->port));
             return;
         }
         m_lock = std::move(lock);
@@ -139,18 +143,20 @@ void BaresipLink::tryConnect()
     m_socket = new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         m_failures = 0;
-        setState(State::Linked,
-                 QStringLiteral("Linked to the softphone at %1:%2.").arg(m_address->host).arg(m_address->port));
+        setState(State::Linked, QCoreApplication::translate("BaresipLink", "Linked to the softphone at %1:%2.")
+                                    .arg(m_address->host)
+                                    .arg(m_address->port));
     });
     connect(m_socket, &QTcpSocket::readyRead, this, &BaresipLink::readReady);
     connect(m_socket, &QTcpSocket::disconnected, this,
-            [this] { dropped(QStringLiteral("The softphone closed the link.")); });
+            [this] { dropped(QCoreApplication::translate("BaresipLink", "The softphone closed the link.")); });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
         if (m_socket)
             dropped(m_socket->errorString());
     });
-    setState(State::Connecting,
-             QStringLiteral("Linking to the softphone at %1:%2…").arg(m_address->host).arg(m_address->port));
+    setState(State::Connecting, QCoreApplication::translate("BaresipLink", "Linking to the softphone at %1:%2…")
+                                    .arg(m_address->host)
+                                    .arg(m_address->port));
     m_socket->connectToHost(m_address->host, m_address->port);
 }
 
@@ -167,8 +173,10 @@ void BaresipLink::dropped(const QString& why)
         emit lost();
     // The softphone is free for another Telvarin while this one waits.
     m_lock.reset();
-    scheduleRetry(
-        QStringLiteral("No softphone at %1:%2 (%3); trying again.").arg(m_address->host).arg(m_address->port).arg(why));
+    scheduleRetry(QCoreApplication::translate("BaresipLink", "No softphone at %1:%2 (%3); trying again.")
+                      .arg(m_address->host)
+                      .arg(m_address->port)
+                      .arg(why));
 }
 
 void BaresipLink::readReady()

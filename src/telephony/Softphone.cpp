@@ -2,6 +2,7 @@
 
 #include "PhoneNumbers.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QTimer>
 #include <QUuid>
@@ -35,7 +36,7 @@ public:
         QObject::connect(m_link, &BaresipLink::responseReceived, this, [this](const QJsonObject& response) {
             if (response.value(QLatin1String("ok")).toBool(true))
                 return;
-            emit m_owner->problem(QStringLiteral("The softphone refused the call: %1")
+            emit m_owner->problem(QCoreApplication::translate("Softphone", "The softphone refused the call: %1")
                                       .arg(response.value(QLatin1String("data")).toString().trimmed()));
         });
         m_link->start(m_settings.link, m_settings.allowRemote, m_settings.lockFolder);
@@ -58,7 +59,8 @@ public:
             m_logger->expectDial(number, contactId, rowId);
         const QString target = QString(m_settings.dialPattern).replace(QLatin1String("%1"), number);
         if (!m_link->send(QStringLiteral("dial"), target, QUuid::createUuid().toString(QUuid::WithoutBraces)))
-            emit m_owner->problem(QStringLiteral("The softphone is not linked: %1").arg(m_link->stateText()));
+            emit m_owner->problem(
+                QCoreApplication::translate("Softphone", "The softphone is not linked: %1").arg(m_link->stateText()));
     }
 
 private:
@@ -71,14 +73,17 @@ private:
             QObject::connect(m_logger.get(), &CallLogger::incoming, m_owner, &Softphone::incoming);
             QObject::connect(m_logger.get(), &CallLogger::logged, m_owner, &Softphone::logged);
             QObject::connect(m_logger.get(), &CallLogger::writeFailed, m_owner, [this](const QString& why) {
-                emit m_owner->problem(QStringLiteral("A call could not be logged yet (%1); it is kept and logged "
-                                                     "as soon as the database takes it.")
-                                          .arg(why));
+                emit m_owner->problem(
+                    QCoreApplication::translate("Softphone",
+                                                "A call could not be logged yet (%1); it is kept and logged "
+                                                "as soon as the database takes it.")
+                        .arg(why));
             });
             return true;
         } catch (const DataError& error) {
             emit m_owner->problem(
-                QStringLiteral("The call log cannot be opened for the softphone: %1").arg(error.description()));
+                QCoreApplication::translate("Softphone", "The call log cannot be opened for the softphone: %1")
+                    .arg(error.description()));
             return false;
         }
     }

@@ -45,8 +45,8 @@ CallerWindow::CallerWindow(const CallLogger::Call& call, const std::optional<Pho
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::NoFocus);
-    setWindowTitle(QStringLiteral("Incoming call"));
-    setAccessibleName(QStringLiteral("Incoming call"));
+    setWindowTitle(tr("Incoming call"));
+    setAccessibleName(tr("Incoming call"));
     setAccessibleDescription(QStringLiteral("CallerWindow"));
 
     auto* layout = new QVBoxLayout(this);
@@ -73,14 +73,14 @@ CallerWindow::CallerWindow(const CallLogger::Call& call, const std::optional<Pho
             details.append(caller->contactType);
         details.append(number);
         if (caller->others > 0)
-            details.append(QStringLiteral("%1 more contact(s) have this number").arg(caller->others));
+            details.append(tr("%n more contact(s) have this number", nullptr, caller->others));
         DetailLabel->setText(details.join(QStringLiteral(" · ")));
         LastCallLabel->setText(
             caller->lastCallDate.isValid()
-                ? QStringLiteral("Last call %1: %2")
+                ? tr("Last call %1: %2")
                       .arg(QLocale().toString(caller->lastCallDate, QLocale::ShortFormat), caller->lastCallSubject)
-                : QStringLiteral("No call logged before."));
-        cmdOpen = button(this, QStringLiteral("&Open"), QStringLiteral("cmdOpen"));
+                : tr("No call logged before."));
+        cmdOpen = button(this, tr("&Open"), QStringLiteral("cmdOpen"));
         buttons->addWidget(cmdOpen);
         const qint64 contactId = caller->contactId;
         connect(cmdOpen, &QPushButton::clicked, this, [this, contactId] {
@@ -89,11 +89,11 @@ CallerWindow::CallerWindow(const CallLogger::Call& call, const std::optional<Pho
         });
     } else {
         NameLabel->setText(call.peerName.isEmpty() ? number : call.peerName);
-        DetailLabel->setText(call.peerName.isEmpty() ? QStringLiteral("Not among your contacts")
-                                                     : number + QStringLiteral(" · not among your contacts"));
+        DetailLabel->setText(call.peerName.isEmpty() ? tr("Not among your contacts")
+                                                     : tr("%1 · not among your contacts").arg(number));
         LastCallLabel->hide();
-        cmdNewContact = button(this, QStringLiteral("&New contact"), QStringLiteral("cmdNewContact"));
-        cmdAddToContact = button(this, QStringLiteral("&Add to contact…"), QStringLiteral("cmdAddToContact"));
+        cmdNewContact = button(this, tr("&New contact"), QStringLiteral("cmdNewContact"));
+        cmdAddToContact = button(this, tr("&Add to contact…"), QStringLiteral("cmdAddToContact"));
         buttons->addWidget(cmdNewContact);
         buttons->addWidget(cmdAddToContact);
         connect(cmdNewContact, &QPushButton::clicked, this, [this, number] {
@@ -105,7 +105,7 @@ CallerWindow::CallerWindow(const CallLogger::Call& call, const std::optional<Pho
             close();
         });
     }
-    cmdDismiss = button(this, QStringLiteral("&Dismiss"), QStringLiteral("cmdDismiss"));
+    cmdDismiss = button(this, tr("&Dismiss"), QStringLiteral("cmdDismiss"));
     buttons->addWidget(cmdDismiss);
     connect(cmdDismiss, &QPushButton::clicked, this, &QWidget::close);
     layout->addLayout(buttons);
@@ -151,7 +151,7 @@ void CallerWindow::callEnded(const QString& subject)
 {
     setWindowTitle(subject);
     LastCallLabel->show();
-    LastCallLabel->setText(subject + QStringLiteral(" - logged."));
+    LastCallLabel->setText(tr("%1 - logged.").arg(subject));
     QTimer::singleShot(20000, this, &QWidget::close);
 }
 

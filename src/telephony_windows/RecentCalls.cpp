@@ -29,7 +29,7 @@ RecentCalls::RecentCalls(ConnectionPtr connection, std::function<std::pair<qint6
       m_newContact(std::move(newContact))
 {
     setObjectName(QStringLiteral("RecentCalls"));
-    setWindowTitle(QStringLiteral("Recent calls"));
+    setWindowTitle(tr("Recent calls"));
     setAccessibleDescription(QStringLiteral("RecentCalls"));
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(
@@ -41,10 +41,9 @@ RecentCalls::RecentCalls(ConnectionPtr connection, std::function<std::pair<qint6
 
     CallList = new QTableWidget(0, 5, this);
     CallList->setObjectName(QStringLiteral("CallList"));
-    CallList->setAccessibleName(QStringLiteral("Recent calls"));
+    CallList->setAccessibleName(tr("Recent calls"));
     CallList->setAccessibleDescription(QStringLiteral("CallList"));
-    CallList->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Call"),
-                                         QStringLiteral("Number"), QStringLiteral("Name")});
+    CallList->setHorizontalHeaderLabels({tr("Date"), tr("Time"), tr("Call"), tr("Number"), tr("Name")});
     CallList->setSelectionBehavior(QAbstractItemView::SelectRows);
     CallList->setSelectionMode(QAbstractItemView::SingleSelection);
     CallList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -60,10 +59,10 @@ RecentCalls::RecentCalls(ConnectionPtr connection, std::function<std::pair<qint6
     layout->addWidget(StatusLabel);
 
     auto* buttons = new QHBoxLayout;
-    cmdAttach = button(this, QStringLiteral("&File with Current Contact"), QStringLiteral("cmdAttach"));
-    cmdNewContact = button(this, QStringLiteral("&New Contact"), QStringLiteral("cmdNewContact"));
-    cmdDelete = button(this, QStringLiteral("&Delete"), QStringLiteral("cmdDelete"));
-    cmdClose = button(this, QStringLiteral("Close"), QStringLiteral("cmdClose"));
+    cmdAttach = button(this, tr("&File with Current Contact"), QStringLiteral("cmdAttach"));
+    cmdNewContact = button(this, tr("&New Contact"), QStringLiteral("cmdNewContact"));
+    cmdDelete = button(this, tr("&Delete"), QStringLiteral("cmdDelete"));
+    cmdClose = button(this, tr("Close"), QStringLiteral("cmdClose"));
     buttons->addWidget(cmdAttach);
     buttons->addWidget(cmdNewContact);
     buttons->addWidget(cmdDelete);
@@ -84,7 +83,7 @@ RecentCalls::RecentCalls(ConnectionPtr connection, std::function<std::pair<qint6
             return;
         try {
             UnknownCalls::remove(*m_connection, entry->callId);
-            StatusLabel->setText(QStringLiteral("The call was deleted."));
+            StatusLabel->setText(tr("The call was deleted."));
         } catch (const DataError& error) {
             StatusLabel->setText(error.description());
         }
@@ -94,7 +93,7 @@ RecentCalls::RecentCalls(ConnectionPtr connection, std::function<std::pair<qint6
         const bool any = selected() != nullptr;
         const auto [key, name] = m_currentContact();
         cmdAttach->setEnabled(any && key > 0);
-        cmdAttach->setToolTip(key > 0 ? QStringLiteral("Moves the call into the call log of %1").arg(name) : QString());
+        cmdAttach->setToolTip(key > 0 ? tr("Moves the call into the call log of %1").arg(name) : QString());
         cmdNewContact->setEnabled(any);
         cmdDelete->setEnabled(any);
     });
@@ -128,7 +127,7 @@ void RecentCalls::Refresh()
     if (!m_entries.empty())
         CallList->selectRow(0);
     else
-        StatusLabel->setText(StatusLabel->text().isEmpty() ? QStringLiteral("No calls are waiting to be filed.")
+        StatusLabel->setText(StatusLabel->text().isEmpty() ? tr("No calls are waiting to be filed.")
                                                            : StatusLabel->text());
     emit CallList->itemSelectionChanged();
 }
@@ -148,7 +147,7 @@ void RecentCalls::attachTo(qint64 contactId)
         return;
     try {
         UnknownCalls::attach(*m_connection, entry->callId, contactId);
-        StatusLabel->setText(QStringLiteral("The call was moved into the contact's call log."));
+        StatusLabel->setText(tr("The call was moved into the contact's call log."));
         emit filed(contactId);
     } catch (const DataError& error) {
         StatusLabel->setText(error.description());

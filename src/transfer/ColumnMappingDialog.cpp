@@ -29,12 +29,12 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
     : QDialog(parent), m_fields(fields)
 {
     setObjectName(QStringLiteral("ColumnMappingDialog"));
-    setWindowTitle(QStringLiteral("Import %1").arg(fileName));
-    setAccessibleName(QStringLiteral("Import columns"));
+    setWindowTitle(tr("Import %1").arg(fileName));
+    setAccessibleName(tr("Import columns"));
     setAccessibleDescription(objectName());
 
-    auto* intro = new QLabel(QStringLiteral("Choose the Telvarin field each column of the file goes to. "
-                                            "Columns set to (none) are not imported."),
+    auto* intro = new QLabel(tr("Choose the Telvarin field each column of the file goes to. "
+                                "Columns set to (none) are not imported."),
                              this);
     intro->setObjectName(QStringLiteral("lblIntro"));
     intro->setWordWrap(true);
@@ -49,7 +49,7 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
         }
     Preview = new QTableView(this);
     Preview->setObjectName(QStringLiteral("Preview"));
-    Preview->setAccessibleName(QStringLiteral("Preview of the first rows"));
+    Preview->setAccessibleName(tr("Preview of the first rows"));
     Preview->setAccessibleDescription(QStringLiteral("Preview"));
     Preview->setModel(m_preview);
     Preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -67,7 +67,7 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
         auto* combo = new QComboBox(choices);
         combo->setObjectName(QStringLiteral("cboField_%1").arg(column));
         combo->setAccessibleDescription(combo->objectName());
-        combo->addItem(QStringLiteral("(none)"), QString());
+        combo->addItem(tr("(none)"), QString());
         for (const Field& field : fields)
             combo->addItem(field.second, field.first);
         const QString guess = column < guessed.size() ? guessed.at(column) : QString();
@@ -75,9 +75,8 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         combo->setMinimumContentsLength(24);
         connect(combo, &QComboBox::currentIndexChanged, this, &ColumnMappingDialog::checkChoices);
-        const QString header =
-            headers.at(column).trimmed().isEmpty() ? QStringLiteral("(no header)") : headers.at(column);
-        auto* caption = new QLabel(QStringLiteral("Column %1, %2:").arg(column + 1).arg(literal(header)), choices);
+        const QString header = headers.at(column).trimmed().isEmpty() ? tr("(no header)") : headers.at(column);
+        auto* caption = new QLabel(tr("Column %1, %2:").arg(column + 1).arg(literal(header)), choices);
         caption->setObjectName(QStringLiteral("lblColumn_%1").arg(column));
         caption->setBuddy(combo);
         QString sampleText;
@@ -88,9 +87,9 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
             }
         auto* sample = new QLabel(choices);
         sample->setObjectName(QStringLiteral("lblSample_%1").arg(column));
-        sample->setAccessibleDescription(QStringLiteral("Sample value of column %1").arg(column + 1));
+        sample->setAccessibleDescription(tr("Sample value of column %1").arg(column + 1));
         sample->setTextFormat(Qt::PlainText);
-        sample->setText(sampleText.isEmpty() ? QStringLiteral("(empty)")
+        sample->setText(sampleText.isEmpty() ? tr("(empty)")
                                              : sample->fontMetrics().elidedText(sampleText, Qt::ElideRight, 260));
         sample->setToolTip(sampleText);
         sample->setMinimumWidth(120);
@@ -103,18 +102,18 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
     }
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("ChoicesArea"));
-    scroll->setAccessibleName(QStringLiteral("Fields of the columns"));
+    scroll->setAccessibleName(tr("Fields of the columns"));
     scroll->setAccessibleDescription(QStringLiteral("ChoicesArea"));
     scroll->setWidgetResizable(true);
     scroll->setWidget(choices);
     scroll->setFocusPolicy(Qt::NoFocus);
 
-    chkDuplicates = new QCheckBox(QStringLiteral("Import &duplicates too"), this);
+    chkDuplicates = new QCheckBox(tr("Import &duplicates too"), this);
     chkDuplicates->setObjectName(QStringLiteral("chkDuplicates"));
     chkDuplicates->setAccessibleDescription(QStringLiteral("chkDuplicates"));
     chkDuplicates->setToolTip(
-        QStringLiteral("Without it, a contact whose name and e-mail address or a phone number "
-                       "are already in Telvarin is skipped."));
+        tr("Without it, a contact whose name and e-mail address or a phone number "
+           "are already in Telvarin is skipped."));
 
     lblProblem = new QLabel(this);
     lblProblem->setObjectName(QStringLiteral("lblProblem"));
@@ -125,7 +124,7 @@ ColumnMappingDialog::ColumnMappingDialog(const QString& fileName, const QStringL
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
     cmdImport = buttons->button(QDialogButtonBox::Ok);
-    cmdImport->setText(QStringLiteral("&Import"));
+    cmdImport->setText(tr("&Import"));
     cmdImport->setObjectName(QStringLiteral("cmdImport"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -177,13 +176,13 @@ void ColumnMappingDialog::checkChoices()
             continue;
         const int other = chosen.indexOf(chosen.at(column), column + 1);
         if (other >= 0)
-            problem = QStringLiteral("Columns %1 and %2 both go to %3. Choose (none) for one of them.")
+            problem = tr("Columns %1 and %2 both go to %3. Choose (none) for one of them.")
                           .arg(column + 1)
                           .arg(other + 1)
                           .arg(cboField.at(column)->currentText());
     }
     if (problem.isEmpty() && !any)
-        problem = QStringLiteral("No column goes to a Telvarin field yet.");
+        problem = tr("No column goes to a Telvarin field yet.");
     lblProblem->setText(problem);
     lblProblem->setVisible(!problem.isEmpty());
     cmdImport->setEnabled(problem.isEmpty());

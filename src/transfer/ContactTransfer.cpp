@@ -13,6 +13,7 @@
 #include "ui/Handbook.h"
 #include "ui/Services.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -51,7 +52,8 @@ void ContactTransfer::importContacts(const QStringList& captions, const std::fun
 {
     m_captions = captions;
     const QString path = m_services.chooseFile(
-        m_parent, {FileRequest::Open, QStringLiteral("Import Contacts"), ImportJob::fileFilters(), QString()});
+        m_parent, {FileRequest::Open, QCoreApplication::translate("ContactTransfer", "Import Contacts"),
+                   ImportJob::fileFilters(), QString()});
     if (path.isEmpty())
         return;
 
@@ -68,11 +70,13 @@ void ContactTransfer::importContacts(const QStringList& captions, const std::fun
             break;
         case ImportJob::Unknown:
             m_services.message(
-                m_parent, MessageRequest::Refusal(
-                          QStringLiteral("Telvarin cannot import %1.\r\n\r\nIt imports vCard files (.vcf), CSV or "
-                                         "tab-separated files (.csv, .tsv, .txt) and tables of Access databases "
-                                         "(.mdb, .accdb).")
-                              .arg(displayName(path))));
+                m_parent,
+                MessageRequest::Refusal(QCoreApplication::translate(
+                                            "ContactTransfer",
+                                            "Telvarin cannot import %1.\r\n\r\nIt imports vCard files (.vcf), CSV or "
+                                            "tab-separated files (.csv, .tsv, .txt) and tables of Access databases "
+                                            "(.mdb, .accdb).")
+                                            .arg(displayName(path))));
             return;
     }
     if (job)
@@ -95,14 +99,16 @@ std::unique_ptr<ImportJob> ContactTransfer::prepareDatabaseImport(const QString&
         for (const QString& name : reader.tableNames())
             tables.append({name, reader.rowCount(name)});
     } catch (const DataError& error) {
-        m_services.message(
-            m_parent, MessageRequest::Refusal(
-                      QStringLiteral("%1 cannot be imported:\r\n%2").arg(displayName(path), error.description())));
+        m_services.message(m_parent, MessageRequest::Refusal(
+                                         QCoreApplication::translate("ContactTransfer", "%1 cannot be imported:\r\n%2")
+                                             .arg(displayName(path), error.description())));
         return {};
     }
     if (tables.isEmpty()) {
         m_services.message(
-            m_parent, MessageRequest::Refusal(QStringLiteral("%1 has no tables to import.").arg(displayName(path))));
+            m_parent,
+            MessageRequest::Refusal(
+                QCoreApplication::translate("ContactTransfer", "%1 has no tables to import.").arg(displayName(path))));
         return {};
     }
     JetTableDialog dialog(QFileInfo(path).fileName(), tables, m_parent);
@@ -136,9 +142,9 @@ std::unique_ptr<ImportJob> ContactTransfer::prepareTableImport(const QString& pa
         }
         source->rewind();
     } catch (const FormatError& error) {
-        m_services.message(m_parent,
-                           MessageRequest::Refusal(
-                               QStringLiteral("%1 cannot be imported:\r\n%2").arg(displayName(path), error.text())));
+        m_services.message(m_parent, MessageRequest::Refusal(
+                                         QCoreApplication::translate("ContactTransfer", "%1 cannot be imported:\r\n%2")
+                                             .arg(displayName(path), error.text())));
         return {};
     }
 
@@ -150,14 +156,18 @@ std::unique_ptr<ImportJob> ContactTransfer::prepareTableImport(const QString& pa
         for (int slot = 0; slot < captions.size() && caption.isEmpty(); ++slot)
             if (ContactFields::captionField(slot) == field)
                 caption = plainCaption(captions.at(slot));
-        fields.append(
-            {field, caption.isEmpty() || caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field)});
+        fields.append({field, caption.isEmpty() || caption == field
+                                  ? field
+                                  : QCoreApplication::translate("ContactTransfer", "%1 (%2)").arg(caption, field)});
     }
-    fields.append({ContactFields::PhoneByType, QStringLiteral("A phone, by the type its row gives")});
+    fields.append({ContactFields::PhoneByType,
+                   QCoreApplication::translate("ContactTransfer", "A phone, by the type its row gives")});
     const FieldMapping guessed = FieldMapping::guess(headers, captions);
 
-    const QString shownName = table.isEmpty() ? QFileInfo(path).fileName()
-                                              : QStringLiteral("%1, table %2").arg(QFileInfo(path).fileName(), table);
+    const QString shownName =
+        table.isEmpty()
+            ? QFileInfo(path).fileName()
+            : QCoreApplication::translate("ContactTransfer", "%1, table %2").arg(QFileInfo(path).fileName(), table);
     ColumnMappingDialog dialog(shownName, headers, preview, fields, guessed.fields(), m_parent);
     Handbook::BindHelpKey(&dialog, m_services, QStringLiteral("import"));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -182,37 +192,45 @@ bool ContactTransfer::runImportPass(ImportJob& job, const QString& fileName, Imp
     for (;;) {
         JobProgress progress;
         try {
-            runWithProgress(QStringLiteral("Importing %1…").arg(fileName), progress,
+            runWithProgress(QCoreApplication::translate("ContactTransfer", "Importing %1…").arg(fileName), progress,
                             [&] { summary = job.run(progress); });
             break;
         } catch (const FormatError& error) {
             // A fault of the whole file leaves nothing to import; a broken card or row leaves the others.
             if (error.wholeFile() || job.goodRecordsOnly()) {
-                m_services.message(m_parent, MessageRequest::Refusal(
-                                             QStringLiteral("%1 cannot be imported:\r\n%2\r\n\r\nNothing of it has "
-                                                            "been stored.")
-                                                 .arg(fileName, error.text())));
+                m_services.message(
+                    m_parent, MessageRequest::Refusal(
+                                  QCoreApplication::translate("ContactTransfer",
+                                                              "%1 cannot be imported:\r\n%2\r\n\r\nNothing of it has "
+                                                              "been stored.")
+                                      .arg(fileName, error.text())));
                 return false;
             }
             const QMessageBox::StandardButton answer = m_services.message(
                 m_parent, MessageRequest::Question(
-                          QStringLiteral("%1 is not what its type says:\r\n%2\r\n\r\nNothing of it has been stored. "
-                                         "Import the contacts that can be read, leaving out the faulty ones?")
-                              .arg(fileName, error.text())));
+                              QCoreApplication::translate(
+                                  "ContactTransfer",
+                                  "%1 is not what its type says:\r\n%2\r\n\r\nNothing of it has been stored. "
+                                  "Import the contacts that can be read, leaving out the faulty ones?")
+                                  .arg(fileName, error.text())));
             if (answer != QMessageBox::Yes)
                 return false;
             job.setGoodRecordsOnly(true);
         } catch (const DataError& error) {
-            m_services.message(m_parent, MessageRequest::Refusal(QStringLiteral("The import of %1 failed:\r\n%2\r\n\r\n"
-                                                                            "Nothing of it has been stored.")
-                                                                 .arg(fileName, error.description())));
+            m_services.message(
+                m_parent, MessageRequest::Refusal(QCoreApplication::translate("ContactTransfer",
+                                                                              "The import of %1 failed:\r\n%2\r\n\r\n"
+                                                                              "Nothing of it has been stored.")
+                                                      .arg(fileName, error.description())));
             return false;
         }
     }
     if (summary.cancelled) {
-        m_services.message(
-            m_parent, MessageRequest::Information(
-                      QStringLiteral("The import was cancelled. Nothing of %1 has been stored.").arg(fileName)));
+        m_services.message(m_parent,
+                           MessageRequest::Information(
+                               QCoreApplication::translate("ContactTransfer",
+                                                           "The import was cancelled. Nothing of %1 has been stored.")
+                                   .arg(fileName)));
         return false;
     }
     return true;
@@ -232,13 +250,14 @@ void ContactTransfer::runImport(ImportJob& job, const QString& fileName, const s
             return;
         if (trial.skippedDuplicates > 0) {
             MessageRequest question = MessageRequest::Question(
-                QString::number(trial.skippedDuplicates) + QStringLiteral(" of the ") +
-                QString::number(trial.skippedDuplicates + trial.imported) + QStringLiteral(" contact(s) of ") +
-                fileName +
-                QStringLiteral(" are already in Telvarin (the same first and last name and the same e-mail address "
-                               "or a phone number, or every field the same); they are skipped.\r\n\r\nImport "
-                               "duplicates too?"));
-            question.title = QStringLiteral("Import");
+                QCoreApplication::translate(
+                    "ContactTransfer",
+                    "%1 of the %n contact(s) of %2 are already in Telvarin (the same first and last name and the "
+                    "same e-mail address or a phone number, or every field the same); they are skipped.\r\n\r\n"
+                    "Import duplicates too?",
+                    nullptr, int(trial.skippedDuplicates + trial.imported))
+                    .arg(QString::number(trial.skippedDuplicates), fileName));
+            question.title = QCoreApplication::translate("ContactTransfer", "Import");
             job.setImportDuplicates(m_services.message(m_parent, question) == QMessageBox::Yes);
         }
     }
@@ -253,24 +272,27 @@ void ContactTransfer::runImport(ImportJob& job, const QString& fileName, const s
         m_window.importedKeys(summary.contactIds, summary.contactTypeIds);
 
     // One pass over the placeholders: a "%1" in the file's name is text, not a place for a figure.
-    QString text = QStringLiteral(
-                       "Imported from %1: %2 contact(s).\r\nSkipped as already in Telvarin: %3.\r\n"
-                       "Warnings: %4.")
-                       .arg(fileName, QString::number(summary.imported), QString::number(summary.skippedDuplicates),
-                            QString::number(summary.warnings.size()));
+    QString text =
+        QCoreApplication::translate(
+            "ContactTransfer",
+            "Imported from %1: %n contact(s).\r\nSkipped as already in Telvarin: %2.\r\nWarnings: %3.", nullptr,
+            int(summary.imported))
+            .arg(fileName, QString::number(summary.skippedDuplicates), QString::number(summary.warnings.size()));
     QStringList details;
     // A few notes fit the box; a file with many categories lists its new types under the details.
     if (summary.notes.size() <= MaxNotesShown) {
         for (const QString& note : summary.notes)
             text += QStringLiteral("\r\n") + note;
     } else {
-        text += QStringLiteral("\r\nNotes: %1 (see the details).").arg(summary.notes.size());
+        text +=
+            QStringLiteral("\r\n") +
+            QCoreApplication::translate("ContactTransfer", "Notes: %1 (see the details).").arg(summary.notes.size());
         details = summary.notes;
     }
     for (const ImportWarning& warning : summary.warnings)
         details.append(warning.describe());
     MessageRequest request = MessageRequest::Information(text);
-    request.title = QStringLiteral("Import");
+    request.title = QCoreApplication::translate("ContactTransfer", "Import");
     request.details = details.join(QLatin1Char('\n'));
     m_services.message(m_parent, request);
 }
@@ -286,55 +308,63 @@ void ContactTransfer::exportContacts(std::optional<qint64> contactId, const QStr
     const bool vCard = dialog.format() == ExportDialog::VCard;
     if (dialog.allContacts())
         contactId.reset();
-    QString baseName = QStringLiteral("Contacts");
+    QString baseName = QCoreApplication::translate("ContactTransfer", "Contacts");
     if (contactId) {
         // A name as a file name: without the characters file systems refuse.
         baseName = currentName.trimmed();
         baseName.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
         if (baseName.isEmpty())
-            baseName = QStringLiteral("Contact");
+            baseName = QCoreApplication::translate("ContactTransfer", "Contact");
     }
-    const QString path = m_services.chooseFile(
-        m_parent, {FileRequest::Save,
-               QStringLiteral("Export Contacts"),
-               {vCard ? QStringLiteral("vCard files (*.vcf)") : QStringLiteral("CSV files (*.csv)")},
-               baseName + (vCard ? QStringLiteral(".vcf") : QStringLiteral(".csv"))});
+    const QString path =
+        m_services.chooseFile(m_parent, {FileRequest::Save,
+                                         QCoreApplication::translate("ContactTransfer", "Export Contacts"),
+                                         {vCard ? QCoreApplication::translate("ContactTransfer", "vCard files (*.vcf)")
+                                                : QCoreApplication::translate("ContactTransfer", "CSV files (*.csv)")},
+                                         baseName + (vCard ? QStringLiteral(".vcf") : QStringLiteral(".csv"))});
     if (path.isEmpty())
         return;
 
     JobProgress progress;
     std::optional<int> written;
     try {
-        runWithProgress(QStringLiteral("Exporting to %1…").arg(QFileInfo(path).fileName()), progress, [&] {
-            ConnectionPtr connection = Access1::OpenConnection();
-            ContactExporter exporter(*connection);
-            written = exporter.exportTo(path, vCard ? ContactExporter::Format::VCard : ContactExporter::Format::Csv,
-                                        contactId, progress.callback());
-        });
+        runWithProgress(
+            QCoreApplication::translate("ContactTransfer", "Exporting to %1…").arg(QFileInfo(path).fileName()),
+            progress, [&] {
+                ConnectionPtr connection = Access1::OpenConnection();
+                ContactExporter exporter(*connection);
+                written = exporter.exportTo(path, vCard ? ContactExporter::Format::VCard : ContactExporter::Format::Csv,
+                                            contactId, progress.callback());
+            });
     } catch (const FormatError& error) {
-        m_services.message(m_parent, MessageRequest::Refusal(QStringLiteral("The contacts could not be written to %1:"
-                                                                        "\r\n%2\r\n\r\nNo file has been changed.")
-                                                             .arg(displayName(path), error.text())));
+        m_services.message(
+            m_parent, MessageRequest::Refusal(QCoreApplication::translate("ContactTransfer",
+                                                                          "The contacts could not be written to %1:"
+                                                                          "\r\n%2\r\n\r\nNo file has been changed.")
+                                                  .arg(displayName(path), error.text())));
         return;
     } catch (const DataError& error) {
-        m_services.message(m_parent, MessageRequest::Refusal(QStringLiteral("The contacts could not be read for %1:"
-                                                                        "\r\n%2\r\n\r\nNo file has been changed.")
-                                                             .arg(displayName(path), error.description())));
+        m_services.message(
+            m_parent, MessageRequest::Refusal(QCoreApplication::translate("ContactTransfer",
+                                                                          "The contacts could not be read for %1:"
+                                                                          "\r\n%2\r\n\r\nNo file has been changed.")
+                                                  .arg(displayName(path), error.description())));
         return;
     }
     if (!written) {
-        m_services.message(
-            m_parent, MessageRequest::Information(QStringLiteral("The export was cancelled. No file has been changed.")));
+        m_services.message(m_parent, MessageRequest::Information(QCoreApplication::translate(
+                                         "ContactTransfer", "The export was cancelled. No file has been changed.")));
         return;
     }
-    m_services.message(m_parent,
-                       MessageRequest::Information(
-                           QStringLiteral("%1 contact(s) exported to\r\n%2").arg(*written).arg(displayName(path))));
+    m_services.message(m_parent, MessageRequest::Information(
+                                     QCoreApplication::translate("ContactTransfer", "%n contact(s) exported to\r\n%1",
+                                                                 nullptr, *written)
+                                         .arg(displayName(path))));
 }
 
 void ContactTransfer::runWithProgress(const QString& text, JobProgress& progress, const std::function<void()>& work)
 {
-    QProgressDialog dialog(text, QStringLiteral("Cancel"), 0, 1000, m_parent);
+    QProgressDialog dialog(text, QCoreApplication::translate("ContactTransfer", "Cancel"), 0, 1000, m_parent);
     dialog.setObjectName(QStringLiteral("ProgressDialog"));
     dialog.setWindowTitle(QStringLiteral("Telvarin"));
     dialog.setAccessibleName(text);
@@ -347,7 +377,7 @@ void ContactTransfer::runWithProgress(const QString& text, JobProgress& progress
     dialog.setValue(0);
     QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
         progress.cancelled = true;
-        dialog.setLabelText(QStringLiteral("Cancelling…"));
+        dialog.setLabelText(QCoreApplication::translate("ContactTransfer", "Cancelling…"));
     });
     if (m_window.progressShown)
         m_window.progressShown(dialog);

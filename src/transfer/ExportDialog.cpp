@@ -32,31 +32,30 @@ QRadioButton* option(QGroupBox* box, const QString& text, const QString& name)
 ExportDialog::ExportDialog(const QString& currentName, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("ExportDialog"));
-    setWindowTitle(QStringLiteral("Export Contacts"));
+    setWindowTitle(tr("Export Contacts"));
     setAccessibleName(windowTitle());
     setAccessibleDescription(objectName());
 
-    QGroupBox* which = group(this, QStringLiteral("Contacts"), QStringLiteral("fraWhich"));
+    QGroupBox* which = group(this, tr("Contacts"), QStringLiteral("fraWhich"));
     new QVBoxLayout(which);
-    optAll = option(which, QStringLiteral("&All contacts"), QStringLiteral("optAll"));
+    optAll = option(which, tr("&All contacts"), QStringLiteral("optAll"));
     const QString current = currentName.trimmed().isEmpty()
-                                ? QStringLiteral("Only the &current contact")
-                                : QStringLiteral("Only the &current contact (%1)")
+                                ? tr("Only the &current contact")
+                                : tr("Only the &current contact (%1)")
                                       .arg(currentName.trimmed().replace(QLatin1Char('&'), QStringLiteral("&&")));
     optCurrent = option(which, current, QStringLiteral("optCurrent"));
     optAll->setChecked(true);
     optCurrent->setEnabled(!currentName.trimmed().isEmpty());
 
-    QGroupBox* format = group(this, QStringLiteral("Format"), QStringLiteral("fraFormat"));
+    QGroupBox* format = group(this, tr("Format"), QStringLiteral("fraFormat"));
     new QVBoxLayout(format);
-    optVCard =
-        option(format, QStringLiteral("&vCard 3.0 (.vcf): address books and phones"), QStringLiteral("optVCard"));
-    optCsv = option(format, QStringLiteral("C&SV (.csv): spreadsheets"), QStringLiteral("optCsv"));
+    optVCard = option(format, tr("&vCard 3.0 (.vcf): address books and phones"), QStringLiteral("optVCard"));
+    optCsv = option(format, tr("C&SV (.csv): spreadsheets"), QStringLiteral("optCsv"));
     optVCard->setChecked(true);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Export…"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Export…"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdExport"));
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -10,25 +10,23 @@
 JetTableDialog::JetTableDialog(const QString& fileName, const QList<Table>& tables, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("JetTableDialog"));
-    setWindowTitle(QStringLiteral("Import %1").arg(fileName));
-    setAccessibleName(QStringLiteral("Choose a table to import"));
+    setWindowTitle(tr("Import %1").arg(fileName));
+    setAccessibleName(tr("Choose a table to import"));
     setAccessibleDescription(objectName());
 
-    auto* caption = new QLabel(QStringLiteral("&Table to import from %1:")
-                                   .arg(QString(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"))),
-                               this);
+    auto* caption = new QLabel(
+        tr("&Table to import from %1:").arg(QString(fileName).replace(QLatin1Char('&'), QStringLiteral("&&"))), this);
     caption->setObjectName(QStringLiteral("lblTables"));
 
     TableList = new QListWidget(this);
     TableList->setObjectName(QStringLiteral("TableList"));
-    TableList->setAccessibleName(QStringLiteral("Tables"));
+    TableList->setAccessibleName(tr("Tables"));
     TableList->setAccessibleDescription(QStringLiteral("TableList"));
     caption->setBuddy(TableList);
-    const QLocale locale;
     for (const Table& table : tables) {
         const QString rows = table.rows < 0    ? QString()
-                             : table.rows == 1 ? QStringLiteral(" (1 row)")
-                                               : QStringLiteral(" (%1 rows)").arg(locale.toString(table.rows));
+                             : table.rows == 1 ? tr(" (1 row)")
+                                               : tr(" (%Ln rows)", nullptr, table.rows);
         auto* item = new QListWidgetItem(table.name + rows, TableList);
         item->setData(Qt::UserRole, table.name);
     }
@@ -37,7 +35,7 @@ JetTableDialog::JetTableDialog(const QString& fileName, const QList<Table>& tabl
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     Buttons->setObjectName(QStringLiteral("Buttons"));
     Buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
-    Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Next…"));
+    Buttons->button(QDialogButtonBox::Ok)->setText(tr("&Next…"));
     Buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
     Buttons->button(QDialogButtonBox::Ok)->setEnabled(!tables.isEmpty());
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -28,13 +28,13 @@ bool ErrorTrap::operator()(int step, const std::function<void()>& statement)
     } catch (const std::exception& error) {
         description = QString::fromLocal8Bit(error.what());
     } catch (...) {
-        description = QStringLiteral("Unknown error");
+        description = tr("Unknown error");
     }
     MessageRequest request;
     request.icon = QMessageBox::Warning;
     request.buttons = QMessageBox::Ok;
     request.defaultButton = QMessageBox::Ok;
-    request.title = QStringLiteral("Application Error");
+    request.title = tr("Application Error");
     request.text = ReportText(description, m_location, step);
     m_services.message(m_parent, request);
     return false;
@@ -42,7 +42,6 @@ bool ErrorTrap::operator()(int step, const std::function<void()>& statement)
 
 QString ErrorTrap::ReportText(const QString& description, const QString& location, int step)
 {
-    return description + QStringLiteral("\r\n") + location + QStringLiteral("at line ") + QString::number(step) +
-           QStringLiteral("\r\r") + QStringLiteral("Please email screenshot of this message to ") +
-           QString::fromLatin1(SupportAddress);
+    return description + QStringLiteral("\r\n") + location + tr("at line %1").arg(step) + QStringLiteral("\r\r") +
+           tr("Please email screenshot of this message to %1").arg(QString::fromLatin1(SupportAddress));
 }

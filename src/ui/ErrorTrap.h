@@ -2,6 +2,7 @@
 
 #include "Services.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -15,6 +16,8 @@
 //   trap(100, [&] { ... });
 //   if (!trap(102, [&] { ... })) return;
 class ErrorTrap {
+    Q_DECLARE_TR_FUNCTIONS(ErrorTrap)
+
 public:
     ErrorTrap(Services& services, QWidget* parent, QString location);
     // Runs the step; returns false (after the report) when it threw.

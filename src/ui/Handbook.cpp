@@ -28,10 +28,12 @@ void Handbook::Open(Services& services, QWidget* parent, const QString& section)
     const QString page = IndexPath(services.programFolder());
     if (page.isEmpty()) {
         services.message(
-            parent, MessageRequest::Refusal(
-                        QStringLiteral("The Telvarin Handbook is not installed.\r\n\r\nIt is looked for in the folder "
-                                       "\"help\" of the program folder (%1).")
-                            .arg(QDir::toNativeSeparators(services.programFolder()))));
+            parent,
+            MessageRequest::Refusal(QCoreApplication::translate(
+                                        "Handbook",
+                                        "The Telvarin Handbook is not installed.\r\n\r\nIt is looked for in the folder "
+                                        "\"help\" of the program folder (%1).")
+                                        .arg(QDir::toNativeSeparators(services.programFolder()))));
         return;
     }
     QUrl address = QUrl::fromLocalFile(page);

@@ -47,8 +47,8 @@ void ServerWatch::lost(const QString& description)
         m_tries = 0;
         m_since.start();
     }
-    emit changed(true, QStringLiteral("The database server does not answer; Telvarin keeps trying and keeps "
-                                      "what you typed. %1")
+    emit changed(true, tr("The database server does not answer; Telvarin keeps trying and keeps "
+                          "what you typed. %1")
                            .arg(description));
     if (!m_trying && !m_timer.isActive())
         scheduleTry();
@@ -68,9 +68,7 @@ void ServerWatch::tryServer()
         return;
     if (m_since.elapsed() >= qint64(limitSeconds()) * 1000) {
         m_lost = false;
-        emit givenUp(QStringLiteral("The database server has not answered for %1 seconds: %2")
-                         .arg(limitSeconds())
-                         .arg(m_reason));
+        emit givenUp(tr("The database server has not answered for %1 seconds: %2").arg(limitSeconds()).arg(m_reason));
         return;
     }
     m_trying = true;

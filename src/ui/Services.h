@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QMap>
 #include <QMessageBox>
@@ -23,16 +24,18 @@ struct MessageRequest {
     // The program's three kinds of message: a Yes/No question, a refusal and a confirmation.
     static MessageRequest Question(const QString& text, QMessageBox::StandardButton defaultButton = QMessageBox::No)
     {
-        return {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, defaultButton, QStringLiteral("Question"),
-                text};
+        return {QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, defaultButton,
+                QCoreApplication::translate("MessageRequest", "Question"), text};
     }
     static MessageRequest Refusal(const QString& text)
     {
-        return {QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("Error"), text};
+        return {QMessageBox::Critical, QMessageBox::Ok, QMessageBox::Ok,
+                QCoreApplication::translate("MessageRequest", "Error"), text};
     }
     static MessageRequest Information(const QString& text)
     {
-        return {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok, QStringLiteral("Information"), text};
+        return {QMessageBox::Information, QMessageBox::Ok, QMessageBox::Ok,
+                QCoreApplication::translate("MessageRequest", "Information"), text};
     }
 };
 

@@ -47,6 +47,19 @@ for args in "--frobnicate" "--database" "stray.mdb" "--database x.mdb -q"; do
         fail "telvarin $args: no clear message: $(cat "$work/err")"
 done
 
+# In the user's language, taken from the environment: German where it is asked for, English where
+# English comes first or the language has no translation.
+env -u DISPLAY -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 LANGUAGE=de QT_QPA_PLATFORM=xcb "$program" --help >"$work/out"
+grep -q "Öffnet DATEI statt der Datenbank" "$work/out" || fail "--help is not German: $(head -3 "$work/out")"
+env -u DISPLAY -u LC_ALL -u LC_MESSAGES LANG=de_DE.UTF-8 LANGUAGE=de QT_QPA_PLATFORM=xcb "$program" --frobnicate \
+    2>"$work/err"
+grep -q "Mehr dazu mit 'telvarin --help'" "$work/err" || fail "a usage error is not German: $(cat "$work/err")"
+for english in "LANG=en_GB.UTF-8 LANGUAGE=en:de" "LANG=fr_FR.UTF-8 LANGUAGE=fr"; do
+    # shellcheck disable=SC2086
+    env -u DISPLAY -u LC_ALL -u LC_MESSAGES $english QT_QPA_PLATFORM=xcb "$program" --help >"$work/out"
+    grep -q "Opens FILE instead of the database" "$work/out" || fail "--help under $english is not English"
+done
+
 # Runs the program offscreen for a few seconds: 124 (still running at its window or at a message box).
 run() {
     QT_QPA_PLATFORM=offscreen timeout "${RUN_SECONDS:-6}" "$@" >"$work/run.out" 2>"$work/run.err"

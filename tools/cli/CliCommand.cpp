@@ -2,6 +2,8 @@
 
 #include "Commands.h"
 
+#include <QCoreApplication>
+
 const std::vector<std::unique_ptr<CliCommand>>& CliCommand::all()
 {
     static const std::vector<std::unique_ptr<CliCommand>> commands = [] {
@@ -28,8 +30,9 @@ QStringList CliCommand::positional(const QCommandLineParser& parser, const QStri
 {
     const QStringList values = parser.positionalArguments();
     if (values.size() < names.size())
-        throw UsageError(QStringLiteral("%1 is missing.").arg(names.at(values.size())));
+        throw UsageError(QCoreApplication::translate("telvarin-cli", "%1 is missing.").arg(names.at(values.size())));
     if (values.size() > names.size())
-        throw UsageError(QStringLiteral("Unexpected argument '%1'.").arg(values.at(names.size())));
+        throw UsageError(
+            QCoreApplication::translate("telvarin-cli", "Unexpected argument '%1'.").arg(values.at(names.size())));
     return values;
 }

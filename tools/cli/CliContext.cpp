@@ -4,6 +4,7 @@
 #include "database/Access1.h"
 #include "database/DatabaseLocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QUrl>
 #include <cstdio>
@@ -21,11 +22,13 @@ void CliContext::choose()
     Access1::setServer(QString());
     Access1::setDatabasePath(location.path);
     if (location.missing)
-        throw DataError(DataErrors::FileNotFound,
-                        QStringLiteral("There is no database in %1 yet: start Telvarin once, or make one with "
-                                       "'telvarin-cli create %2'.")
-                            .arg(QDir::toNativeSeparators(QFileInfo(location.path).absolutePath()),
-                                 QDir::toNativeSeparators(location.path)));
+        throw DataError(
+            DataErrors::FileNotFound,
+            QCoreApplication::translate("telvarin-cli",
+                                        "There is no database in %1 yet: start Telvarin once, or make one with "
+                                        "'telvarin-cli create %2'.")
+                .arg(QDir::toNativeSeparators(QFileInfo(location.path).absolutePath()),
+                     QDir::toNativeSeparators(location.path)));
 }
 
 ConnectionPtr CliContext::open()

@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "DatabaseFiles.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 class ConvertCommand : public CliCommand {
@@ -8,13 +10,16 @@ public:
     QString name() const override { return QStringLiteral("convert"); }
     QString summary() const override
     {
-        return QStringLiteral("Creates the database NEW from OLD, the database of an earlier version (Access).");
+        return QCoreApplication::translate(
+            "telvarin-cli", "Creates the database NEW from OLD, the database of an earlier version (Access).");
     }
     void describe(QCommandLineParser& parser) const override
     {
-        parser.addPositionalArgument(QStringLiteral("OLD"),
-                                     QStringLiteral("The earlier version's Contacts.mdb; only read."));
-        parser.addPositionalArgument(QStringLiteral("NEW"), QStringLiteral("The new database; never overwritten."));
+        parser.addPositionalArgument(
+            QStringLiteral("OLD"),
+            QCoreApplication::translate("telvarin-cli", "The earlier version's Contacts.mdb; only read."));
+        parser.addPositionalArgument(
+            QStringLiteral("NEW"), QCoreApplication::translate("telvarin-cli", "The new database; never overwritten."));
     }
     int run(const QCommandLineParser& parser, CliContext&) const override
     {

@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "DatabaseFiles.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 class CreateCommand : public CliCommand {
@@ -8,12 +10,16 @@ public:
     QString name() const override { return QStringLiteral("create"); }
     QString summary() const override
     {
-        return QStringLiteral("Creates a new database FILE with the everyday contact types (or demo data).");
+        return QCoreApplication::translate(
+            "telvarin-cli", "Creates a new database FILE with the everyday contact types (or demo data).");
     }
     void describe(QCommandLineParser& parser) const override
     {
-        parser.addOption({QStringLiteral("demo"), QStringLiteral("Fills it with fictional contacts and calls.")});
-        parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The new database; never overwritten."));
+        parser.addOption({QStringLiteral("demo"),
+                          QCoreApplication::translate("telvarin-cli", "Fills it with fictional contacts and calls.")});
+        parser.addPositionalArgument(
+            QStringLiteral("FILE"),
+            QCoreApplication::translate("telvarin-cli", "The new database; never overwritten."));
     }
     int run(const QCommandLineParser& parser, CliContext&) const override
     {

@@ -4,6 +4,7 @@
 #include "formats/ImportJob.h"
 #include "formats/jet/JetReader.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -13,29 +14,38 @@ public:
     QString name() const override { return QStringLiteral("import"); }
     QString summary() const override
     {
-        return QStringLiteral("Imports the contacts of a vCard, CSV or Access file, all of them or none.");
+        return QCoreApplication::translate("telvarin-cli",
+                                           "Imports the contacts of a vCard, CSV or Access file, all of them or none.");
     }
     void describe(QCommandLineParser& parser) const override
     {
-        parser.addOption({QStringLiteral("duplicates"),
-                          QStringLiteral("Contacts already in the database (same name, and the same e-mail address "
+        parser.addOption(
+            {QStringLiteral("duplicates"),
+             QCoreApplication::translate("telvarin-cli",
+                                         "Contacts already in the database (same name, and the same e-mail address "
                                          "or a phone number): skip (the default) or add."),
-                          QStringLiteral("skip|add"), QStringLiteral("skip")});
-        parser.addOption({QStringLiteral("table"),
-                          QStringLiteral("The table of an Access database to import (needed when it has several)."),
-                          QStringLiteral("NAME")});
-        parser.addPositionalArgument(QStringLiteral("FILE"),
-                                     QStringLiteral(".vcf/.vcard, .csv/.tsv/.txt (columns matched by their headers), "
-                                                    ".mdb/.accdb"));
+             QStringLiteral("skip|add"), QStringLiteral("skip")});
+        parser.addOption(
+            {QStringLiteral("table"),
+             QCoreApplication::translate("telvarin-cli",
+                                         "The table of an Access database to import (needed when it has several)."),
+             QStringLiteral("NAME")});
+        parser.addPositionalArgument(
+            QStringLiteral("FILE"),
+            QCoreApplication::translate("telvarin-cli",
+                                        ".vcf/.vcard, .csv/.tsv/.txt (columns matched by their headers), "
+                                        ".mdb/.accdb"));
     }
     int run(const QCommandLineParser& parser, CliContext& context) const override
     {
         const QString path = positional(parser, {QStringLiteral("FILE")}).at(0);
         const QString duplicates = parser.value(QStringLiteral("duplicates"));
         if (duplicates != QLatin1String("skip") && duplicates != QLatin1String("add"))
-            throw UsageError(QStringLiteral("--duplicates takes skip or add, not '%1'.").arg(duplicates));
+            throw UsageError(QCoreApplication::translate("telvarin-cli", "--duplicates takes skip or add, not '%1'.")
+                                 .arg(duplicates));
         if (!QFileInfo(path).isFile()) {
-            CliContext::say(QStringLiteral("telvarin-cli: there is no file '%1'.").arg(path));
+            CliContext::say(
+                QCoreApplication::translate("telvarin-cli", "telvarin-cli: there is no file '%1'.").arg(path));
             return 1;
         }
 
@@ -53,11 +63,12 @@ public:
                 break;
             }
             case ImportJob::Unknown:
-                CliContext::say(
-                    QStringLiteral("telvarin-cli: cannot import '%1': it imports vCard files (.vcf), CSV or "
-                                   "tab-separated files (.csv, .tsv, .txt) and tables of Access databases "
-                                   "(.mdb, .accdb).")
-                        .arg(path));
+                CliContext::say(QCoreApplication::translate(
+                                    "telvarin-cli",
+                                    "telvarin-cli: cannot import '%1': it imports vCard files (.vcf), CSV or "
+                                    "tab-separated files (.csv, .tsv, .txt) and tables of Access databases "
+                                    "(.mdb, .accdb).")
+                                    .arg(path));
                 return 1;
         }
         job->setImportDuplicates(duplicates == QLatin1String("add"));
@@ -65,11 +76,15 @@ public:
         context.choose();
         JobProgress progress;
         const ImportSummary summary = job->run(progress);
-        CliContext::say(QStringLiteral("Imported %1 contact(s) into %2; %3 duplicate(s) skipped, %4 warning(s).")
-                            .arg(summary.imported)
-                            .arg(context.describe())
-                            .arg(summary.skippedDuplicates)
-                            .arg(summary.warnings.size()));
+        // One count to a part, each with the plural its number needs.
+        CliContext::say(
+            QCoreApplication::translate("telvarin-cli", "Imported %n contact(s) into %1;", nullptr, summary.imported)
+                .arg(context.describe()) +
+            u' ' +
+            QCoreApplication::translate("telvarin-cli", "%n duplicate(s) skipped,", nullptr,
+                                        summary.skippedDuplicates) +
+            u' ' +
+            QCoreApplication::translate("telvarin-cli", "%n warning(s).", nullptr, int(summary.warnings.size())));
         for (const QString& note : summary.notes)
             CliContext::say(note);
         for (const ImportWarning& warning : summary.warnings)
@@ -88,8 +103,9 @@ private:
         const QStringList tables = JetReader(path).tableNames();
         if (tables.size() == 1)
             return tables.first();
-        throw UsageError(QStringLiteral("'%1' holds the tables %2: choose one with --table.")
-                             .arg(path, tables.join(QStringLiteral(", "))));
+        throw UsageError(
+            QCoreApplication::translate("telvarin-cli", "'%1' holds the tables %2: choose one with --table.")
+                .arg(path, tables.join(QStringLiteral(", "))));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "data/Backend.h"
 #include "database/Schema.h"
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -50,11 +51,16 @@ void appendJson(QByteArray& out, RowCursor::CellType type, QByteArrayView cell)
 class ListCommand : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("list"); }
-    QString summary() const override { return QStringLiteral("Lists the contacts on standard output."); }
+    QString summary() const override
+    {
+        return QCoreApplication::translate("telvarin-cli", "Lists the contacts on standard output.");
+    }
     void describe(QCommandLineParser& parser) const override
     {
-        parser.addOption({QStringLiteral("json"),
-                          QStringLiteral("A JSON array with every field of each contact (one contact a line) "
+        parser.addOption(
+            {QStringLiteral("json"),
+             QCoreApplication::translate("telvarin-cli",
+                                         "A JSON array with every field of each contact (one contact a line) "
                                          "instead of tab-separated columns under a header.")});
     }
     int run(const QCommandLineParser& parser, CliContext& context) const override

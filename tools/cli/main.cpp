@@ -5,6 +5,7 @@
 #include "CliCommand.h"
 #include "data/DataError.h"
 #include "formats/FormatError.h"
+#include "l10n/Translations.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -17,10 +18,18 @@ const char* const Program = "telvarin-cli";
 QString helpOf(const QCommandLineParser& parser, const QString& command = QString())
 {
     QString text = parser.helpText();
-    const QString usage = QStringLiteral("Usage: ") + QCoreApplication::arguments().value(0);
-    text.replace(usage + QStringLiteral(" [options]"),
-                 command.isEmpty() ? QStringLiteral("Usage: telvarin-cli [options]")
-                                   : QStringLiteral("Usage: telvarin-cli [--database FILE] %1 [options]").arg(command));
+    // Qt's usage line, in whatever language Qt's own texts are, names the program by the path it was
+    // started by, then "[options]" and the arguments: the part up to "[options]" becomes ours.
+    const QString started = QCoreApplication::arguments().value(0);
+    const qsizetype lineEnd = text.indexOf(u'\n');
+    const qsizetype at = started.isEmpty() ? -1 : text.left(lineEnd).indexOf(started);
+    const qsizetype optionsEnd = at < 0 ? -1 : text.left(lineEnd).indexOf(u']', at);
+    if (optionsEnd >= 0)
+        text.replace(0, optionsEnd + 1,
+                     command.isEmpty()
+                         ? QCoreApplication::translate("telvarin-cli", "Usage: telvarin-cli [options]")
+                         : QCoreApplication::translate("telvarin-cli", "Usage: telvarin-cli [--database FILE] %1 [options]")
+                               .arg(command));
     if (!text.endsWith(u'\n'))
         text += u'\n';
     return text;
@@ -29,10 +38,10 @@ QString helpOf(const QCommandLineParser& parser, const QString& command = QStrin
 QString overview(const QCommandLineParser& parser)
 {
     QString text = helpOf(parser);
-    text += QStringLiteral("\nCommands:\n");
+    text += u'\n' + QCoreApplication::translate("telvarin-cli", "Commands:") + u'\n';
     for (const auto& command : CliCommand::all())
         text += QStringLiteral("  %1%2\n").arg(command->name().leftJustified(10), command->summary());
-    text += QStringLiteral("\n'telvarin-cli <command> --help' describes a command.\n");
+    text += QCoreApplication::translate("telvarin-cli", "\n'telvarin-cli <command> --help' describes a command.\n");
     return text;
 }
 
@@ -40,16 +49,18 @@ int usage(const QString& message, const QString& command = QString())
 {
     const QString help = command.isEmpty() ? QStringLiteral("telvarin-cli --help")
                                            : QStringLiteral("telvarin-cli %1 --help").arg(command);
-    std::fprintf(stderr, "%s: %s\nTry '%s' for more information.\n", Program, qPrintable(message), qPrintable(help));
+    std::fprintf(stderr, "%s: %s\n%s\n", Program, qPrintable(message),
+                 qPrintable(QCoreApplication::translate("telvarin-cli", "Try '%1' for more information.").arg(help)));
     return 2;
 }
 
 void addCommonOptions(QCommandLineParser& parser)
 {
     parser.addHelpOption();
-    parser.addOption({QStringLiteral("database"),
-                      QStringLiteral("Works on FILE instead of the database Telvarin would open."),
-                      QStringLiteral("FILE")});
+    parser.addOption(
+        {QStringLiteral("database"),
+         QCoreApplication::translate("telvarin-cli", "Works on FILE instead of the database Telvarin would open."),
+         QStringLiteral("FILE")});
 }
 
 }  // namespace
@@ -59,6 +70,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QString::fromLatin1(Program));
     QCoreApplication::setApplicationVersion(QStringLiteral(TELVARIN_VERSION));
+    Translations::Install(app);
 
     // The options before the command are telvarin-cli's own; the rest belongs to the command.
     const QStringList arguments = app.arguments();
@@ -67,11 +79,12 @@ int main(int argc, char* argv[])
         at += arguments.at(at) == QLatin1String("--database") ? 2 : 1;
 
     QCommandLineParser global;
-    global.setApplicationDescription(
-        QStringLiteral("Telvarin's contacts from the command line, on the database Telvarin would open."));
+    global.setApplicationDescription(QCoreApplication::translate(
+        "telvarin-cli", "Telvarin's contacts from the command line, on the database Telvarin would open."));
     addCommonOptions(global);
     global.addVersionOption();
-    global.addPositionalArgument(QStringLiteral("command"), QStringLiteral("What to do (below)."),
+    global.addPositionalArgument(QStringLiteral("command"),
+                                 QCoreApplication::translate("telvarin-cli", "What to do (below)."),
                                  QStringLiteral("<command> [options]"));
     if (!global.parse(arguments.mid(0, qMin(at, arguments.size()))))
         return usage(global.errorText());
@@ -84,7 +97,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     if (at >= arguments.size())
-        return usage(QStringLiteral("No command given."));
+        return usage(QCoreApplication::translate("telvarin-cli", "No command given."));
 
     const QString name = arguments.at(at);
     const CliCommand* command = nullptr;
@@ -92,7 +105,7 @@ int main(int argc, char* argv[])
         if (candidate->name() == name)
             command = candidate.get();
     if (!command)
-        return usage(QStringLiteral("Unknown command '%1'.").arg(name));
+        return usage(QCoreApplication::translate("telvarin-cli", "Unknown command '%1'.").arg(name));
 
     QCommandLineParser own;
     own.setApplicationDescription(command->summary());
@@ -114,7 +127,7 @@ int main(int argc, char* argv[])
     } catch (const UsageError& error) {
         return usage(error.message(), name);
     } catch (const DataError& error) {
-        CliContext::say(QStringLiteral("%1: %2 (error %3)")
+        CliContext::say(QCoreApplication::translate("telvarin-cli", "%1: %2 (error %3)")
                             .arg(QString::fromLatin1(Program), error.description())
                             .arg(error.number()));
     } catch (const FormatError& error) {

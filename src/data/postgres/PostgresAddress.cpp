@@ -2,6 +2,7 @@
 #include "PostgresInternals.h"
 
 #include <libpq-fe.h>
+#include <QCoreApplication>
 #include <QSet>
 #include <QSqlError>
 #include <QUrl>
@@ -77,8 +78,8 @@ using namespace postgres;
 
 QString PostgresBackend::Address::describe() const
 {
-    const QString on = host.isEmpty() ? QStringLiteral("the local server") : host;
-    return QStringLiteral("database \"%1\" on %2 port %3")
+    const QString on = host.isEmpty() ? QCoreApplication::translate("PostgresAddress", "the local server") : host;
+    return QCoreApplication::translate("PostgresAddress", "database \"%1\" on %2 port %3")
         .arg(database.isEmpty() ? user : database, on, port > 0 ? QString::number(port) : QStringLiteral("5432"));
 }
 
@@ -87,8 +88,9 @@ PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
     const QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"postgresql" && url.scheme() != u"postgres"))
         throw DataError(DataErrors::BadConnectionText,
-                        QStringLiteral("'%1' is not a PostgreSQL address; write it as "
-                                       "postgresql://user@host:port/database?sslmode=require.")
+                        QCoreApplication::translate("PostgresAddress",
+                                                    "'%1' is not a PostgreSQL address; write it as "
+                                                    "postgresql://user@host:port/database?sslmode=require.")
                             .arg(url.toDisplayString(QUrl::RemovePassword)));
     Address address;
     address.host = url.host();
@@ -99,17 +101,22 @@ PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
     QStringList options;
     QSet<QString> given;
     const auto badOption = [](const QString& text) {
-        return DataError(DataErrors::BadConnectionText, QStringLiteral("The server address cannot be used: %1").arg(text));
+        return DataError(
+            DataErrors::BadConnectionText,
+            QCoreApplication::translate("PostgresAddress", "The server address cannot be used: %1").arg(text));
     };
     for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
         if (!isConnectionOption(key))
-            throw badOption(QStringLiteral("'%1' is no connection option of PostgreSQL.").arg(key));
+            throw badOption(
+                QCoreApplication::translate("PostgresAddress", "'%1' is no connection option of PostgreSQL.").arg(key));
         if (given.contains(key))
-            throw badOption(QStringLiteral("the option '%1' is given twice.").arg(key));
+            throw badOption(QCoreApplication::translate("PostgresAddress", "the option '%1' is given twice.").arg(key));
         given.insert(key);
         for (const QChar c : value)
             if (c.category() == QChar::Other_Control)
-                throw badOption(QStringLiteral("the option '%1' holds a control character.").arg(key));
+                throw badOption(
+                    QCoreApplication::translate("PostgresAddress", "the option '%1' holds a control character.")
+                        .arg(key));
         // libpq's own names; host and port may stand here too (a socket folder has no URI host).
         if (key == u"host") {
             address.host = value;
@@ -117,7 +124,8 @@ PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
             bool ok = false;
             address.port = value.toInt(&ok);
             if (!ok || address.port < 1 || address.port > 65535 || value.trimmed() != value)
-                throw badOption(QStringLiteral("the port '%1' is no port number.").arg(value));
+                throw badOption(
+                    QCoreApplication::translate("PostgresAddress", "the port '%1' is no port number.").arg(value));
         } else if (key == u"dbname") {
             address.database = value;
         } else if (key == u"user") {
@@ -125,7 +133,9 @@ PostgresBackend::Address PostgresBackend::parseAddress(const QString& uri)
         } else if (key == u"password") {
             address.password = value;
         } else if (value.contains(u';')) {  // the driver splits its options there
-            throw badOption(QStringLiteral("the option '%1' holds a semicolon, which cannot be passed on.").arg(key));
+            throw badOption(QCoreApplication::translate("PostgresAddress",
+                                                        "the option '%1' holds a semicolon, which cannot be passed on.")
+                                .arg(key));
         } else {
             options.append(key + u'=' + conninfoValue(value));
         }
@@ -167,8 +177,10 @@ void PostgresBackend::openDatabase(QSqlDatabase& db, const QString& uri)
 {
     const Address address = parseAddress(uri);
     if (!db.isValid())
-        throw DataError(DataErrors::Store,
-                        QStringLiteral("Qt's PostgreSQL driver (QPSQL) is not installed; the server cannot be used."));
+        throw DataError(
+            DataErrors::Store,
+            QCoreApplication::translate("PostgresAddress",
+                                        "Qt's PostgreSQL driver (QPSQL) is not installed; the server cannot be used."));
     db.setHostName(address.host);
     if (address.port > 0)
         db.setPort(address.port);
@@ -181,22 +193,29 @@ void PostgresBackend::openDatabase(QSqlDatabase& db, const QString& uri)
     const QString text = db.lastError().databaseText().trimmed();
     const QString where = address.describe();
     if (text.contains(QLatin1String("no password supplied")))
-        throw DataError(DataErrors::PasswordNeeded, QStringLiteral("The server of the %1 asks for a password.").arg(where));
+        throw DataError(
+            DataErrors::PasswordNeeded,
+            QCoreApplication::translate("PostgresAddress", "The server of the %1 asks for a password.").arg(where));
     if (text.contains(QLatin1String("authentication failed")) || text.contains(QLatin1String("pg_hba.conf")) ||
         (text.contains(QLatin1String("role \"")) && text.contains(QLatin1String("does not exist"))))
         throw DataError(DataErrors::LoginRefused,
-                        QStringLiteral("The server of the %1 refused the login: %2").arg(where, text));
+                        QCoreApplication::translate("PostgresAddress", "The server of the %1 refused the login: %2")
+                            .arg(where, text));
     if (text.contains(QLatin1String("database \"")) && text.contains(QLatin1String("does not exist")))
         throw DataError(DataErrors::FileNotFound,
-                        QStringLiteral("The server has no %1: %2").arg(where, text));
+                        QCoreApplication::translate("PostgresAddress", "The server has no %1: %2").arg(where, text));
     if (text.contains(QLatin1String("timeout expired")))
-        throw DataError(DataErrors::ServerUnreachable,
-                        QStringLiteral("The database server of the %1 did not answer within %2 seconds: it accepts "
-                                       "connections but does not answer them.")
-                            .arg(where)
-                            .arg(connectSeconds()));
-    throw DataError(DataErrors::ServerUnreachable,
-                    QStringLiteral("The database server of the %1 cannot be reached: %2").arg(where, text));
+        throw DataError(
+            DataErrors::ServerUnreachable,
+            QCoreApplication::translate("PostgresAddress",
+                                        "The database server of the %1 did not answer within %2 seconds: it accepts "
+                                        "connections but does not answer them.")
+                .arg(where)
+                .arg(connectSeconds()));
+    throw DataError(
+        DataErrors::ServerUnreachable,
+        QCoreApplication::translate("PostgresAddress", "The database server of the %1 cannot be reached: %2")
+            .arg(where, text));
 }
 
 bool PostgresBackend::serverAnswers(const QString& uri)

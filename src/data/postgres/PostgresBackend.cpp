@@ -11,7 +11,9 @@
 #include "database/TelephonyTables.h"
 
 #include <libpq-fe.h>
+#include <sys/socket.h>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QFile>
@@ -23,7 +25,6 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
-#include <QElapsedTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,10 +32,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
-#include <sys/socket.h>
 #include <thread>
 #include <vector>
-
 
 namespace {
 
@@ -82,7 +81,8 @@ void PostgresBackend::logIn(const QString& uri)
     openDatabase(m_db, uri);
     m_conn = handleOf(m_db);
     if (!m_conn)
-        throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no PostgreSQL handle."));
+        throw DataError(DataErrors::Store, QCoreApplication::translate(
+                                               "PostgresBackend", "The database driver gave no PostgreSQL handle."));
     ownSessions().insert(PQbackendPID(m_conn));
     setUpSession();
 }
@@ -100,8 +100,9 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
         for (const char* table : {"Contacts", "Calls", "Contact Types"})
             if (!realTable(QString::fromLatin1(table)))
                 throw DataError(DataErrors::NotADatabase,
-                                QStringLiteral("The %1 is not a Telvarin database (it has no %2 table). "
-                                               "Create it with telvarin-createdb --server.")
+                                QCoreApplication::translate("PostgresBackend",
+                                                            "The %1 is not a Telvarin database (it has no %2 table). "
+                                                            "Create it with telvarin-createdb --server.")
                                     .arg(effectiveAddress(), QLatin1String(table)));
         ensureTables(ContactUids::Table, {ContactUids::ServerStatement()});
         ensureTables(TelephonyTables::UnknownCallsTable, TelephonyTables::ServerStatements());
@@ -119,7 +120,6 @@ PostgresBackend::~PostgresBackend()
 {
     close();
 }
-
 
 // A database made before contacts had UIDs, or before the softphone link's or the sync's tables, gets
 // them, once, each in a transaction of its own. A user without the right to create them works on
@@ -300,12 +300,13 @@ void PostgresBackend::reconnect()
 PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
 {
     if (!m_open)
-        throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+        throw DataError(DataErrors::NotOpen,
+                        QCoreApplication::translate("PostgresBackend", "The connection to the database is closed."));
     // The rows of a cursor stay with the session that declared it: a new session cannot go on with them.
     const bool ofCursor = sql.startsWith(QLatin1String("FETCH ")) || sql.startsWith(QLatin1String("CLOSE "));
     if (!m_conn) {
         if (ofCursor)
-            throw lostError(QStringLiteral("the rows being read are gone with it."));
+            throw lostError(QCoreApplication::translate("PostgresBackend", "the rows being read are gone with it."));
         reconnect();
     }
     const QByteArray text = numberedPlaceholders(sql).toUtf8();
@@ -337,9 +338,10 @@ PGresult* PostgresBackend::run(const QString& sql, const QVariantList& binds)
         if (timedOut)
             throw silentServer(where);
         if (!outsideTransaction)
-            throw lostError(detail + QStringLiteral(" The unfinished work was not stored."));
+            throw lostError(detail +
+                            QCoreApplication::translate("PostgresBackend", " The unfinished work was not stored."));
         if (ofCursor)
-            throw lostError(QStringLiteral("the rows being read are gone with it."));
+            throw lostError(QCoreApplication::translate("PostgresBackend", "the rows being read are gone with it."));
         // A statement outside a transaction is sent once more on a new session. Sent twice, it does no
         // harm: reads read, a save names the row's old values (or a reserved key) and finds itself.
         reconnect();
@@ -364,7 +366,8 @@ QSqlQuery PostgresBackend::execQuery(const QString& jetSql, const QVariantList& 
 {
     if (!m_conn) {
         if (!m_open)
-            throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+            throw DataError(DataErrors::NotOpen, QCoreApplication::translate(
+                                                     "PostgresBackend", "The connection to the database is closed."));
         reconnect();
     }
     const Watch watch(m_conn);
@@ -434,7 +437,8 @@ QString PostgresBackend::keyExpression(const QString& table)
 {
     const QString key = m_relations.value(m_relationOf.value(table.toLower())).key;
     if (key.isEmpty())
-        throw DataError(DataErrors::NotUpdatable, QStringLiteral("The table '%1' has no key column.").arg(table));
+        throw DataError(DataErrors::NotUpdatable,
+                        QCoreApplication::translate("PostgresBackend", "The table '%1' has no key column.").arg(table));
     return JetSql::quoteName(key);
 }
 

@@ -3,6 +3,7 @@
 
 #include <libpq-fe.h>
 #include <malloc.h>
+#include <QCoreApplication>
 #include "data/ValueConversion.h"
 
 #include <QString>
@@ -199,7 +200,8 @@ public:
                 return false;
             if (!*m_usable)
                 throw DataError(DataErrors::NotOpen,
-                                QStringLiteral("The connection was closed before all the rows were read."));
+                                QCoreApplication::translate(
+                                    "PostgresCursors", "The connection was closed before all the rows were read."));
             m_batch = std::min(m_batch * 4, kLargestBatch);
             replaceResult(m_backend.run(fetchText(m_name, m_batch), {}));
             if (rowsHeld() < m_batch)

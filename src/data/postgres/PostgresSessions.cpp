@@ -2,6 +2,7 @@
 #include "PostgresInternals.h"
 
 #include <libpq-fe.h>
+#include <sys/socket.h>
 #include <QCoreApplication>
 #include <QSet>
 #include <QSqlDriver>
@@ -12,7 +13,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
-#include <sys/socket.h>
 #include <thread>
 #include <vector>
 
@@ -71,6 +71,7 @@ public:
         const std::lock_guard guard(m_lock);
         return m_fired.count(id) > 0;
     }
+
 private:
     struct Entry {
         quint64 id;

@@ -9,6 +9,7 @@
 #include "database/Schema.h"
 
 #include <sqlite3.h>
+#include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
 #include <limits>
@@ -255,7 +256,9 @@ ContactNameOrder::ContactNameOrder(SqliteBackend& file)
         sqlite3_stmt* row = contacts.get();
         const ContactSortKeys keys = SortKeysOf(cellOf(row, 1), cellOf(row, 2));
         if (m_keys.size() + size_t(keys.name.size() + keys.first.size()) > std::numeric_limits<quint32>::max())
-            throw DataError(DataErrors::Store, QStringLiteral("The contacts' names are too many to sort in memory."));
+            throw DataError(
+                DataErrors::Store,
+                QCoreApplication::translate("NameOrderedRows", "The contacts' names are too many to sort in memory."));
         Contact contact{sqlite3_column_int64(row, 0), quint32(m_keys.size()), 0, 0};
         m_keys.append(keys.name.constData(), size_t(keys.name.size()));
         contact.first = quint32(m_keys.size());

@@ -1,6 +1,7 @@
 #include "NativeStatement.h"
 
 #include <sqlite3.h>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -10,7 +11,8 @@ NativeStatement::NativeStatement(SqliteBackend& backend, const QString& sqliteSq
 {
     m_handle = backend.handle();
     if (!m_handle)
-        throw DataError(DataErrors::NotOpen, QStringLiteral("The connection to the database is closed."));
+        throw DataError(DataErrors::NotOpen,
+                        QCoreApplication::translate("NativeStatement", "The connection to the database is closed."));
     const QByteArray utf8 = sqliteSql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_handle, utf8.constData(), int(utf8.size()), &m_stmt, nullptr);
     if (rc != SQLITE_OK) {

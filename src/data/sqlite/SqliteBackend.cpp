@@ -12,6 +12,7 @@
 #include "database/TrashTables.h"
 
 #include <sqlite3.h>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -34,7 +35,7 @@ std::optional<QByteArray> readFileHeader(const QString& path, QString* error)
     auto* file = static_cast<sqlite3_file*>(sqlite3_malloc64(vfs ? sqlite3_uint64(vfs->szOsFile) : 0));
     std::optional<QByteArray> header;
     if (!vfs || !name || !file) {
-        *error = QStringLiteral("out of memory");
+        *error = QCoreApplication::translate("SqliteBackend", "out of memory");
     } else {
         std::memset(file, 0, size_t(vfs->szOsFile));
         int flags = 0;
@@ -79,10 +80,12 @@ void SqliteBackend::openFile()
 {
     const QFileInfo file(m_path);
     if (!file.exists())
-        throw DataError(DataErrors::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(m_path));
+        throw DataError(DataErrors::FileNotFound,
+                        QCoreApplication::translate("SqliteBackend", "Could not find file '%1'.").arg(m_path));
     if (file.isDir())
-        throw DataError(DataErrors::NotADatabase,
-                        QStringLiteral("'%1' is a folder, not a Telvarin database.").arg(m_path));
+        throw DataError(
+            DataErrors::NotADatabase,
+            QCoreApplication::translate("SqliteBackend", "'%1' is a folder, not a Telvarin database.").arg(m_path));
 
     // The header decides before SQLite sees the file: SQLite would happily turn an empty file into
     // a database, and a foreign file must leave this function exactly as it came.
@@ -91,21 +94,28 @@ void SqliteBackend::openFile()
         const std::optional<QByteArray> header = readFileHeader(file.absoluteFilePath(), &readError);
         if (!header)
             throw DataError(DataErrors::ReadOnly,
-                            QStringLiteral("The database file '%1' cannot be read: %2.").arg(m_path, readError));
+                            QCoreApplication::translate("SqliteBackend", "The database file '%1' cannot be read: %2.")
+                                .arg(m_path, readError));
         static const QByteArray sqliteHeader("SQLite format 3\0", 16);
         if (*header != sqliteHeader)
-            throw DataError(DataErrors::NotADatabase,
-                            QStringLiteral("'%1' is not a Telvarin database (unrecognised format).").arg(m_path));
+            throw DataError(
+                DataErrors::NotADatabase,
+                QCoreApplication::translate("SqliteBackend", "'%1' is not a Telvarin database (unrecognised format).")
+                    .arg(m_path));
     }
     if (!file.isWritable())
-        throw DataError(DataErrors::ReadOnly, QStringLiteral("The database file '%1' is read-only; Telvarin needs "
-                                                             "to write to it. Make the file writable and try again.")
-                                                  .arg(m_path));
-    if (!QFileInfo(file.absolutePath()).isWritable())
         throw DataError(DataErrors::ReadOnly,
-                        QStringLiteral("The folder of the database '%1' is read-only; the database keeps its "
-                                       "journal beside the file. Make the folder writable and try again.")
+                        QCoreApplication::translate("SqliteBackend",
+                                                    "The database file '%1' is read-only; Telvarin needs "
+                                                    "to write to it. Make the file writable and try again.")
                             .arg(m_path));
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        throw DataError(
+            DataErrors::ReadOnly,
+            QCoreApplication::translate("SqliteBackend",
+                                        "The folder of the database '%1' is read-only; the database keeps its "
+                                        "journal beside the file. Make the folder writable and try again.")
+                .arg(m_path));
 
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     // mode=rw: SQLite itself refuses to create the file should it vanish after the checks above.
@@ -114,13 +124,14 @@ void SqliteBackend::openFile()
                          QStringLiteral("?mode=rw"));
     m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs()));
     if (!m_db.open())
-        throw DataError(
-            DataErrors::Store,
-            QStringLiteral("The database '%1' cannot be opened: %2").arg(m_path, m_db.lastError().databaseText()));
+        throw DataError(DataErrors::Store,
+                        QCoreApplication::translate("SqliteBackend", "The database '%1' cannot be opened: %2")
+                            .arg(m_path, m_db.lastError().databaseText()));
 
     sqlite3* db = handle();
     if (!db)
-        throw DataError(DataErrors::Store, QStringLiteral("The database driver gave no SQLite handle."));
+        throw DataError(DataErrors::Store,
+                        QCoreApplication::translate("SqliteBackend", "The database driver gave no SQLite handle."));
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs());
     if (RegisterUnicodeFunctions(db) != SQLITE_OK)
@@ -135,13 +146,16 @@ void SqliteBackend::openFile()
                                              "COLLATE NOCASE"),
                               {table});
         if (!check.next() || sqlite3_column_int(check.get(), 0) == 0)
-            throw DataError(DataErrors::NotADatabase,
-                            QStringLiteral("'%1' is not a Telvarin database (it has no %2 table).").arg(m_path, table));
+            throw DataError(
+                DataErrors::NotADatabase,
+                QCoreApplication::translate("SqliteBackend", "'%1' is not a Telvarin database (it has no %2 table).")
+                    .arg(m_path, table));
     }
     if (sqlite3_db_readonly(db, "main") == 1)
-        throw DataError(
-            DataErrors::ReadOnly,
-            QStringLiteral("The database '%1' can only be read; Telvarin needs to write to it.").arg(m_path));
+        throw DataError(DataErrors::ReadOnly,
+                        QCoreApplication::translate(
+                            "SqliteBackend", "The database '%1' can only be read; Telvarin needs to write to it.")
+                            .arg(m_path));
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     addMissingTables();
     // Last of all: switching a rollback-journal file to WAL writes its header, and a file that failed
@@ -308,31 +322,41 @@ DataError SqliteBackend::queryError(const QSqlQuery& query, const QString& sql, 
 DataError SqliteBackend::storeError(int code, const QString& storeMessage, const QString& sql,
                                     const QVariantList& binds)
 {
-    const QString where =
-        m_path.isEmpty() ? QStringLiteral("The database") : QStringLiteral("The database '%1'").arg(m_path);
+    const QString where = m_path.isEmpty()
+                              ? QCoreApplication::translate("SqliteBackend", "The database")
+                              : QCoreApplication::translate("SqliteBackend", "The database '%1'").arg(m_path);
     switch (code & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return DataError(DataErrors::Locked,
-                             QStringLiteral("%1 is locked by another user or program (waited %2 seconds). Try again "
+            return DataError(
+                DataErrors::Locked,
+                QCoreApplication::translate("SqliteBackend",
+                                            "%1 is locked by another user or program (waited %2 seconds). Try again "
                                             "when the other program has finished.")
-                                 .arg(where, QString::number(busyTimeoutMs() / 1000.0)));
+                    .arg(where, QString::number(busyTimeoutMs() / 1000.0)));
         case SQLITE_READONLY:
             return DataError(DataErrors::ReadOnly,
-                             QStringLiteral("%1 cannot be written: the file or its folder is read-only (%2).")
+                             QCoreApplication::translate(
+                                 "SqliteBackend", "%1 cannot be written: the file or its folder is read-only (%2).")
                                  .arg(where, storeMessage));
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-            return DataError(DataErrors::NotADatabase,
-                             QStringLiteral("%1 is damaged or not a Telvarin database (%2).").arg(where, storeMessage));
+            return DataError(
+                DataErrors::NotADatabase,
+                QCoreApplication::translate("SqliteBackend", "%1 is damaged or not a Telvarin database (%2).")
+                    .arg(where, storeMessage));
         case SQLITE_FULL:
             return DataError(DataErrors::Store,
-                             QStringLiteral("The disk is full; nothing was stored (%1).").arg(storeMessage));
+                             QCoreApplication::translate("SqliteBackend", "The disk is full; nothing was stored (%1).")
+                                 .arg(storeMessage));
         case SQLITE_MISMATCH:
             return DataError(DataErrors::TypeMismatch,
-                             QStringLiteral("A value does not fit its column (%1).").arg(storeMessage));
+                             QCoreApplication::translate("SqliteBackend", "A value does not fit its column (%1).")
+                                 .arg(storeMessage));
         case SQLITE_ERROR:
-            return DataError(DataErrors::SyntaxError, QStringLiteral("The query cannot be run: %1.").arg(storeMessage));
+            return DataError(
+                DataErrors::SyntaxError,
+                QCoreApplication::translate("SqliteBackend", "The query cannot be run: %1.").arg(storeMessage));
         case SQLITE_CONSTRAINT:
             break;
         default:
@@ -346,22 +370,27 @@ DataError SqliteBackend::storeError(int code, const QString& storeMessage, const
         case SQLITE_CONSTRAINT_FOREIGNKEY:
             if (isDelete(sql))
                 return DataError(DataErrors::StillReferenced, describeDeleteRefusal(sql, binds));
-            return DataError(DataErrors::Constraint,
-                             QStringLiteral("The change refers to a row that does not exist in a related table, or "
-                                            "other rows still refer to the value being changed (%1).")
-                                 .arg(storeMessage));
-        case SQLITE_CONSTRAINT_UNIQUE:
-        case SQLITE_CONSTRAINT_PRIMARYKEY:
             return DataError(
                 DataErrors::Constraint,
-                QStringLiteral("The change would store a value twice where it must be unique (%1).").arg(storeMessage));
-        case SQLITE_CONSTRAINT_NOTNULL:
+                QCoreApplication::translate("SqliteBackend",
+                                            "The change refers to a row that does not exist in a related table, or "
+                                            "other rows still refer to the value being changed (%1).")
+                    .arg(storeMessage));
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
             return DataError(DataErrors::Constraint,
-                             QStringLiteral("A required value is missing (%1).").arg(storeMessage));
+                             QCoreApplication::translate(
+                                 "SqliteBackend", "The change would store a value twice where it must be unique (%1).")
+                                 .arg(storeMessage));
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return DataError(
+                DataErrors::Constraint,
+                QCoreApplication::translate("SqliteBackend", "A required value is missing (%1).").arg(storeMessage));
         default:
             return DataError(
                 DataErrors::Constraint,
-                QStringLiteral("The change was refused by a rule of the database (%1).").arg(storeMessage));
+                QCoreApplication::translate("SqliteBackend", "The change was refused by a rule of the database (%1).")
+                    .arg(storeMessage));
     }
 }
 

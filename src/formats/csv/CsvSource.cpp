@@ -4,6 +4,7 @@
 #include "formats/FormatError.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
 
@@ -106,7 +107,8 @@ CsvSource CsvSource::fromFile(const QString& path)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
-        throw FormatError(0, QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, file->errorString()));
+        throw FormatError(0, QCoreApplication::translate("CsvSource", "The file \"%1\" cannot be read: %2.")
+                                 .arg(path, file->errorString()));
     return CsvSource(std::move(file));
 }
 
@@ -131,8 +133,9 @@ void CsvSource::chooseEncoding()
         return;
     }
     auto binary = [](int line) {
-        return FormatError(line, QStringLiteral("the file holds binary data; it is not a text table (CSV)."),
-                           FormatError::Scope::File);
+        return FormatError(
+            line, QCoreApplication::translate("CsvSource", "the file holds binary data; it is not a text table (CSV)."),
+            FormatError::Scope::File);
     };
     // A picture or an archive shows itself in its first kilobytes: nothing more of it is read.
     if (const qsizetype nul = start.indexOf('\0'); nul >= 0)
@@ -155,7 +158,8 @@ void CsvSource::chooseEncoding()
     }
     if (!valid) {
         m_encoding = Encoding::Windows1252;
-        m_notes.append(QStringLiteral("The file is not valid UTF-8 text; it was read as Windows-1252."));
+        m_notes.append(
+            QCoreApplication::translate("CsvSource", "The file is not valid UTF-8 text; it was read as Windows-1252."));
     }
 }
 
@@ -182,7 +186,7 @@ void CsvSource::start()
     m_line = 1;
     readMore();
     if (m_text.trimmed().isEmpty() && m_device->atEnd())
-        throw FormatError(0, QStringLiteral("The file is empty: it has no header line."));
+        throw FormatError(0, QCoreApplication::translate("CsvSource", "The file is empty: it has no header line."));
 
     // A spreadsheet's hint line "sep=;" names the separator and is no part of the table.
     if (m_text.startsWith(QLatin1String("sep="), Qt::CaseInsensitive) && m_text.size() > 4 &&
@@ -201,15 +205,16 @@ void CsvSource::start()
     QStringList header;
     int headerLine = 0;
     if (!readRecord(header, headerLine))
-        throw FormatError(0, QStringLiteral("The file is empty: it has no header line."));
+        throw FormatError(0, QCoreApplication::translate("CsvSource", "The file is empty: it has no header line."));
     if (header.size() == 1 && header.first().trimmed().compare(QLatin1String("BEGIN:VCARD"), Qt::CaseInsensitive) == 0)
         throw FormatError(headerLine,
-                          QStringLiteral("this is a vCard file, not a table; import it as a vCard (.vcf) file."),
+                          QCoreApplication::translate(
+                              "CsvSource", "this is a vCard file, not a table; import it as a vCard (.vcf) file."),
                           FormatError::Scope::File);
     m_columns.clear();
     for (int i = 0; i < header.size(); ++i) {
         const QString name = header[i].trimmed();
-        m_columns.append(name.isEmpty() ? QStringLiteral("Column %1").arg(i + 1) : name);
+        m_columns.append(name.isEmpty() ? QCoreApplication::translate("CsvSource", "Column %1").arg(i + 1) : name);
     }
 }
 
@@ -230,10 +235,12 @@ bool CsvSource::readMore()
     const QString text = m_decoder ? QString(m_decoder->decode(bytes)) : TextCodec::windows1252(bytes);
     // UTF-16 may hold a NUL where UTF-8 could not: no text has one.
     if (const qsizetype nul = text.indexOf(QChar(0)); nul >= 0)
-        throw FormatError(m_line + int(QStringView(m_text).count(u'\n') + QStringView(text).first(nul).count(u'\n')),
-                          QStringLiteral("the file holds a NUL character (binary data); it is not a text table "
-                                         "(CSV)."),
-                          FormatError::Scope::File);
+        throw FormatError(
+            m_line + int(QStringView(m_text).count(u'\n') + QStringView(text).first(nul).count(u'\n')),
+            QCoreApplication::translate("CsvSource",
+                                        "the file holds a NUL character (binary data); it is not a text table "
+                                        "(CSV)."),
+            FormatError::Scope::File);
     m_text.append(text);
     return true;
 }
@@ -254,9 +261,10 @@ bool CsvSource::next(QVariantList& row, int& line)
     while (fields.size() > m_columns.size() && fields.last().isEmpty())
         fields.removeLast();
     if (fields.size() > m_columns.size())
-        throw FormatError(line, QStringLiteral("this row has %1 fields but the header has %2 columns.")
-                                    .arg(fields.size())
-                                    .arg(m_columns.size()));
+        throw FormatError(
+            line, QCoreApplication::translate("CsvSource", "this row has %1 fields but the header has %2 columns.")
+                      .arg(fields.size())
+                      .arg(m_columns.size()));
     row.clear();
     row.reserve(m_columns.size());
     for (const QString& field : fields)
@@ -292,9 +300,11 @@ bool CsvSource::readRecord(QStringList& fields, int& line)
         m_position = start;
         m_line = startLine;
         if (m_text.size() - m_position > kMaxRowChars)
-            throw FormatError(m_line, QStringLiteral("this row is longer than %1 million characters; no contact holds "
-                                                     "that much. The file is damaged or no table of contacts.")
-                                          .arg(kMaxRowChars / 1000000));
+            throw FormatError(
+                m_line, QCoreApplication::translate("CsvSource",
+                                                    "this row is longer than %1 million characters; no contact holds "
+                                                    "that much. The file is damaged or no table of contacts.")
+                            .arg(kMaxRowChars / 1000000));
         readMore();
     }
 }
@@ -369,11 +379,13 @@ CsvSource::Parse CsvSource::parseRecord(QStringList& fields, int& line)
             ++m_position;
         } else if (c == m_separator) {
             if (fields.size() >= kMaxColumns)
-                throw FormatError(line,
-                                  QStringLiteral("this row has more than %1 fields; no table of contacts has that "
-                                                 "many. The file is damaged or no table of contacts.")
-                                      .arg(kMaxColumns),
-                                  m_columns.isEmpty() ? FormatError::Scope::File : FormatError::Scope::Part);
+                throw FormatError(
+                    line,
+                    QCoreApplication::translate("CsvSource",
+                                                "this row has more than %1 fields; no table of contacts has that "
+                                                "many. The file is damaged or no table of contacts.")
+                        .arg(kMaxColumns),
+                    m_columns.isEmpty() ? FormatError::Scope::File : FormatError::Scope::Part);
             fields.append(field);
             field.clear();
             wasQuoted = false;
@@ -391,8 +403,10 @@ CsvSource::Parse CsvSource::parseRecord(QStringList& fields, int& line)
         }
     }
     if (quoted)
-        throw FormatError(quoteLine, QStringLiteral("the quoted field that begins on this line has no closing quote; "
-                                                    "the file is cut short or damaged."));
+        throw FormatError(quoteLine,
+                          QCoreApplication::translate("CsvSource",
+                                                      "the quoted field that begins on this line has no closing quote; "
+                                                      "the file is cut short or damaged."));
     fields.append(field);
     return Parse::Row;
 }

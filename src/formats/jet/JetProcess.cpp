@@ -40,7 +40,7 @@ void closeDescriptor(int& descriptor)
 QString signalName(int number)
 {
     const char* name = ::strsignal(number);
-    return name ? QString::fromLocal8Bit(name) : QStringLiteral("signal %1").arg(number);
+    return name ? QString::fromLocal8Bit(name) : QCoreApplication::translate("JetProcess", "signal %1").arg(number);
 }
 
 }  // namespace
@@ -57,10 +57,12 @@ JetProcess::JetProcess(const QString& file, const QStringList& arguments, const 
 {
     const QString program = limits.program.isEmpty() ? JetReaderLimits::DefaultProgram() : limits.program;
     if (!QFileInfo(program).isExecutable())
-        throw DataError(DataErrors::FileNotFound,
-                        QStringLiteral("Access databases cannot be read: the reader '%1' is missing. Install "
-                                       "Telvarin again.")
-                            .arg(program));
+        throw DataError(
+            DataErrors::FileNotFound,
+            QCoreApplication::translate("JetProcess",
+                                        "Access databases cannot be read: the reader '%1' is missing. Install "
+                                        "Telvarin again.")
+                .arg(program));
 
     // Everything the child needs is made before fork(): after it, only calls that are safe there.
     std::vector<QByteArray> words{QFile::encodeName(program)};
@@ -85,7 +87,8 @@ JetProcess::JetProcess(const QString& file, const QStringList& arguments, const 
         for (int descriptor : {input, out[0], out[1], errors[0], errors[1]})
             if (descriptor >= 0)
                 ::close(descriptor);
-        throw DataError(DataErrors::Store, QStringLiteral("The reader of Access databases cannot be started: %1.")
+        throw DataError(DataErrors::Store, QCoreApplication::translate(
+                                               "JetProcess", "The reader of Access databases cannot be started: %1.")
                                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
     m_pid = ::fork();
@@ -111,7 +114,8 @@ JetProcess::JetProcess(const QString& file, const QStringList& arguments, const 
     if (m_pid < 0) {
         closeDescriptor(m_out);
         closeDescriptor(m_errors);
-        throw DataError(DataErrors::Store, QStringLiteral("The reader of Access databases cannot be started: %1.")
+        throw DataError(DataErrors::Store, QCoreApplication::translate(
+                                               "JetProcess", "The reader of Access databases cannot be started: %1.")
                                                .arg(QString::fromLocal8Bit(std::strerror(forkError))));
     }
     ::fcntl(m_out, F_SETPIPE_SZ, kPipeSize);  // where the system allows it; the default works too
@@ -186,7 +190,8 @@ bool JetProcess::fill()
     for (;;) {
         const qint64 left = m_limits.silenceMs - silence.elapsed();
         if (left <= 0)
-            damaged(QStringLiteral("its reader stopped answering for %1 seconds").arg(m_limits.silenceMs / 1000.0));
+            damaged(QCoreApplication::translate("JetProcess", "its reader stopped answering for %1 seconds")
+                        .arg(m_limits.silenceMs / 1000.0));
         pollfd watched[2] = {{m_out, POLLIN, 0}, {m_errors, POLLIN, 0}};
         const int ready = ::poll(watched, m_errors >= 0 ? 2 : 1, int(left));
         if (ready < 0 && errno != EINTR)
@@ -230,7 +235,8 @@ void JetProcess::damaged(const QString& how)
     const QString said = QString::fromLocal8Bit(m_errorText).section(u'\n', 0, 0).trimmed().left(200);
     if (said.isEmpty())
         throw error;
-    throw DataError(error.number(), error.description() + QStringLiteral(" (The reader said: %1)").arg(said));
+    throw DataError(error.number(), error.description() +
+                                        QCoreApplication::translate("JetProcess", " (The reader said: %1)").arg(said));
 }
 
 void JetProcess::died()
@@ -246,9 +252,10 @@ void JetProcess::died()
         if (done == m_pid)
             break;
         if (done < 0 && errno != EINTR)
-            damaged(QStringLiteral("its reader was lost"));
+            damaged(QCoreApplication::translate("JetProcess", "its reader was lost"));
         if (waited.elapsed() > m_limits.silenceMs)
-            damaged(QStringLiteral("its reader stopped answering for %1 seconds").arg(m_limits.silenceMs / 1000.0));
+            damaged(QCoreApplication::translate("JetProcess", "its reader stopped answering for %1 seconds")
+                        .arg(m_limits.silenceMs / 1000.0));
         QThread::msleep(5);
     }
     m_pid = -1;
@@ -257,19 +264,22 @@ void JetProcess::died()
         drainErrors();
     }
     const bool outOfMemory = m_errorText.contains("alloc") || m_errorText.contains("memory");
-    const QString memory = QStringLiteral("reading it needs more than %1 MiB of memory").arg(m_limits.memoryBytes >> 20);
+    const QString memory = QCoreApplication::translate("JetProcess", "reading it needs more than %1 MiB of memory")
+                               .arg(m_limits.memoryBytes >> 20);
     if (WIFSIGNALED(status)) {
         const int number = WTERMSIG(status);
         const qint64 cpuSeconds = qint64(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec;
         if (number == SIGXCPU || (number == SIGKILL && cpuSeconds >= m_limits.cpuSeconds))
-            damaged(QStringLiteral("reading it took more than %1 seconds of processor time").arg(m_limits.cpuSeconds));
+            damaged(QCoreApplication::translate("JetProcess", "reading it took more than %1 seconds of processor time")
+                        .arg(m_limits.cpuSeconds));
         if ((number == SIGABRT || number == SIGTRAP) && outOfMemory)
             damaged(memory);
-        damaged(QStringLiteral("its reader crashed (%1)").arg(signalName(number)));
+        damaged(QCoreApplication::translate("JetProcess", "its reader crashed (%1)").arg(signalName(number)));
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == kOutOfMemoryExit)
         damaged(memory);
     if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
-        damaged(QStringLiteral("its reader stopped with exit code %1").arg(WEXITSTATUS(status)));
-    damaged(QStringLiteral("its reader stopped before it was done"));
+        damaged(
+            QCoreApplication::translate("JetProcess", "its reader stopped with exit code %1").arg(WEXITSTATUS(status)));
+    damaged(QCoreApplication::translate("JetProcess", "its reader stopped before it was done"));
 }

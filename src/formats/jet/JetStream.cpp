@@ -2,12 +2,13 @@
 
 #include "data/DataError.h"
 
+#include <unistd.h>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QtEndian>
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 #include <utility>
 
 namespace JetStream {
@@ -185,13 +186,14 @@ void Writer::frame(Kind kind, const QByteArray& payload)
 
 DataError Damaged(const QString& file, const QString& how)
 {
-    return DataError(DataErrors::NotADatabase,
-                     QStringLiteral("'%1' seems to be damaged and cannot be read: %2.").arg(file, how));
+    return DataError(
+        DataErrors::NotADatabase,
+        QCoreApplication::translate("JetStream", "'%1' seems to be damaged and cannot be read: %2.").arg(file, how));
 }
 
 DataError Nonsense(const QString& file)
 {
-    return Damaged(file, QStringLiteral("its reader sent data that makes no sense"));
+    return Damaged(file, QCoreApplication::translate("JetStream", "its reader sent data that makes no sense"));
 }
 
 DataError Unexpected(const QString& file, char kind, Payload& payload)

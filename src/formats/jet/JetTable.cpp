@@ -2,6 +2,8 @@
 
 #include "data/DataError.h"
 
+#include <QCoreApplication>
+
 JetTable::JetTable(const QString& path, const QString& table, const JetReaderLimits& limits)
     : m_path(path), m_requested(table), m_limits(limits)
 {
@@ -69,11 +71,13 @@ bool JetTable::next(QVariantList& row)
             // A file cut short or with pages overwritten can end a table early without a word
             // from the library.
             if (m_delivered < m_header.rows)
-                m_header.warnings.append(QStringLiteral("The table '%1' says it holds %2 rows, but only %3 could "
-                                                        "be read: the file may be damaged.")
-                                             .arg(m_header.name)
-                                             .arg(m_header.rows)
-                                             .arg(m_delivered));
+                m_header.warnings.append(
+                    QCoreApplication::translate("JetTable",
+                                                "The table '%1' says it holds %2 rows, but only %3 could "
+                                                "be read: the file may be damaged.")
+                        .arg(m_header.name)
+                        .arg(m_header.rows)
+                        .arg(m_delivered));
             return false;
         } else {
             m_broken = true;

@@ -4,6 +4,8 @@
 #include "data/DataError.h"
 #include "formats/FormatError.h"
 
+#include <QCoreApplication>
+
 JetTableSource::JetTableSource(const QString& path, const QString& table, const JetReaderLimits& limits)
 {
     const JetReader reader(path, limits);
@@ -43,7 +45,8 @@ void JetTableSource::rewind()
 
 QStringList JetTableSource::notes() const
 {
-    return {QStringLiteral("Table '%1' of a %2 file.").arg(m_table->name(), m_formatName)};
+    return {
+        QCoreApplication::translate("JetTableSource", "Table '%1' of a %2 file.").arg(m_table->name(), m_formatName)};
 }
 
 QStringList JetTableSource::warnings() const

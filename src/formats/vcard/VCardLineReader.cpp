@@ -3,6 +3,7 @@
 #include "formats/FormatError.h"
 #include "formats/csv/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QVarLengthArray>
 #include <array>
@@ -337,8 +338,9 @@ bool VCardLineReader::physicalLine(QByteArrayView& text)
         m_atEnd = true;
         m_buffer.clear();
         m_position = 0;
-        throw FormatError(1, QStringLiteral("the file holds binary data; it is not a vCard file."),
-                          FormatError::Scope::File);
+        throw FormatError(
+            1, QCoreApplication::translate("VCardLineReader", "the file holds binary data; it is not a vCard file."),
+            FormatError::Scope::File);
     }
     qsizetype searched = 0;  // of the rest of the buffer: no line break there
     for (;;) {
@@ -405,8 +407,9 @@ void VCardLineReader::passOverLongLine()
         if (m_atEnd)
             break;
     }
-    throw FormatError(
-        line, QStringLiteral("this line is longer than %1 MB; no vCard holds such a line.").arg(kMaxLineBytes >> 20));
+    throw FormatError(line, QCoreApplication::translate("VCardLineReader",
+                                                        "this line is longer than %1 MB; no vCard holds such a line.")
+                                .arg(kMaxLineBytes >> 20));
 }
 
 void VCardLineReader::reportProgress()
@@ -490,20 +493,23 @@ bool VCardLineReader::next(VCardLine& line)
     }
 
     if (binaryData)
-        throw FormatError(lineNumber, QStringLiteral("the file holds binary data; it is not a vCard file."));
+        throw FormatError(lineNumber, QCoreApplication::translate(
+                                          "VCardLineReader", "the file holds binary data; it is not a vCard file."));
     if (tooLong)
-        throw FormatError(
-            lineNumber,
-            QStringLiteral("this property is longer than %1 MB; no contact holds that much.").arg(kMaxLineBytes >> 20));
+        throw FormatError(lineNumber,
+                          QCoreApplication::translate("VCardLineReader",
+                                                      "this property is longer than %1 MB; no contact holds that much.")
+                              .arg(kMaxLineBytes >> 20));
 
     const qsizetype colon = valueColon(text);
     if (colon <= 0) {
         const QString shown = TextCodec::utf8OrWindows1252(text.first(qMin<qsizetype>(text.size(), 40)));
         if (colon == 0)
-            throw FormatError(lineNumber, QStringLiteral("a property without a name."));
-        throw FormatError(lineNumber, u'"' + shown +
-                                          QStringLiteral("\" is not a vCard property (no colon); the file is not a "
-                                                         "vCard file or is damaged."));
+            throw FormatError(lineNumber, QCoreApplication::translate("VCardLineReader", "a property without a name."));
+        throw FormatError(lineNumber, QCoreApplication::translate("VCardLineReader",
+                                                                  "\"%1\" is not a vCard property (no colon); the "
+                                                                  "file is not a vCard file or is damaged.")
+                                          .arg(shown));
     }
 
     line.line = lineNumber;
@@ -516,7 +522,7 @@ bool VCardLineReader::next(VCardLine& line)
         name = name.sliced(dot + 1);
     }
     if (name.isEmpty())
-        throw FormatError(lineNumber, QStringLiteral("a property without a name."));
+        throw FormatError(lineNumber, QCoreApplication::translate("VCardLineReader", "a property without a name."));
     line.name = nameOf(name);
 
     QString charset;
@@ -552,6 +558,8 @@ bool VCardLineReader::next(VCardLine& line)
         line.value = TextCodec::decode(raw, charset);
     // "=00" or a character set of two bytes a character can still bring a NUL in: no text holds one.
     if (line.value.contains(QChar(0)))
-        throw FormatError(lineNumber, QStringLiteral("the value holds a NUL character (binary data); it is not text."));
+        throw FormatError(
+            lineNumber, QCoreApplication::translate("VCardLineReader",
+                                                    "the value holds a NUL character (binary data); it is not text."));
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "formats/ContactFields.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
@@ -79,7 +80,8 @@ struct Card {
             unmapped->append(line.line);
             return;
         }
-        warn(line.line, what + QStringLiteral(" was left out: Telvarin has no place for it."));
+        warn(line.line,
+             QCoreApplication::translate("VCardReader", "%1 was left out: Telvarin has no place for it.").arg(what));
         if (tally)
             ++tally->leftOut;
     }
@@ -117,9 +119,9 @@ void mapN(const VCardLine& line, Card& card)
     card.hasN = true;
     card.family = parts.value(0);
     card.given = parts.value(1);
-    card.extra(line, QStringLiteral("Middle name"), parts.value(2));
-    card.extra(line, QStringLiteral("Name prefix"), parts.value(3));
-    card.extra(line, QStringLiteral("Name suffix"), parts.value(4));
+    card.extra(line, QCoreApplication::translate("VCardReader", "Middle name"), parts.value(2));
+    card.extra(line, QCoreApplication::translate("VCardReader", "Name prefix"), parts.value(3));
+    card.extra(line, QCoreApplication::translate("VCardReader", "Name suffix"), parts.value(4));
 }
 
 void mapFn(const VCardLine& line, Card& card)
@@ -171,15 +173,15 @@ int phoneTypes(const VCardLine& line)
 QString phoneLabel(int types)
 {
     if (types & Fax)
-        return types & Home ? QStringLiteral("Home fax") : QStringLiteral("Fax");
+        return types & Home ? QCoreApplication::translate("VCardReader", "Home fax") : QStringLiteral("Fax");
     if (types & Cell)
         return QStringLiteral("Mobile");
     if (types & Pager)
         return QStringLiteral("Pager");
     if (types & Work)
-        return QStringLiteral("Work phone");
+        return QCoreApplication::translate("VCardReader", "Work phone");
     if (types & Home)
-        return QStringLiteral("Home phone");
+        return QCoreApplication::translate("VCardReader", "Home phone");
     return QStringLiteral("Phone");
 }
 
@@ -278,7 +280,8 @@ void mapRelated(const VCardLine& line, Card& card)
 void mapLabel(const VCardLine& line, Card& card)
 {
     if (!line.text().trimmed().isEmpty())
-        card.addressLabels.append(candidateOf(line, line.text().trimmed(), QStringLiteral("Address label")));
+        card.addressLabels.append(
+            candidateOf(line, line.text().trimmed(), QCoreApplication::translate("VCardReader", "Address label")));
 }
 
 void mapChild(const VCardLine& line, Card& card)
@@ -289,10 +292,11 @@ void mapChild(const VCardLine& line, Card& card)
 
 void mapPicture(const VCardLine& line, Card& card)
 {
-    static const QHash<QString, QString> kinds = {{QStringLiteral("PHOTO"), QStringLiteral("The picture (PHOTO)")},
-                                                  {QStringLiteral("LOGO"), QStringLiteral("The logo (LOGO)")},
-                                                  {QStringLiteral("SOUND"), QStringLiteral("The sound (SOUND)")},
-                                                  {QStringLiteral("KEY"), QStringLiteral("The key (KEY)")}};
+    const QHash<QString, QString> kinds = {
+        {QStringLiteral("PHOTO"), QCoreApplication::translate("VCardReader", "The picture (PHOTO)")},
+        {QStringLiteral("LOGO"), QCoreApplication::translate("VCardReader", "The logo (LOGO)")},
+        {QStringLiteral("SOUND"), QCoreApplication::translate("VCardReader", "The sound (SOUND)")},
+        {QStringLiteral("KEY"), QCoreApplication::translate("VCardReader", "The key (KEY)")}};
     card.leaveOut(line, kinds.value(line.name));
 }
 
@@ -328,16 +332,16 @@ void mapTelvarin(const VCardLine& line, Card& card)
 void mapOther(const VCardLine& line, Card& card)
 {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("URL"), QStringLiteral("Web page")},
+        {QStringLiteral("URL"), QCoreApplication::translate("VCardReader", "Web page")},
         {QStringLiteral("NICKNAME"), QStringLiteral("Nickname")},
         {QStringLiteral("ROLE"), QStringLiteral("Role")},
         {QStringLiteral("ANNIVERSARY"), QStringLiteral("Anniversary")},
         {QStringLiteral("X-ANNIVERSARY"), QStringLiteral("Anniversary")},
         {QStringLiteral("X-MS-ANNIVERSARY"), QStringLiteral("Anniversary")},
         {QStringLiteral("X-EVOLUTION-ANNIVERSARY"), QStringLiteral("Anniversary")},
-        {QStringLiteral("IMPP"), QStringLiteral("Instant messaging")},
+        {QStringLiteral("IMPP"), QCoreApplication::translate("VCardReader", "Instant messaging")},
         {QStringLiteral("GEO"), QStringLiteral("Position")},
-        {QStringLiteral("TZ"), QStringLiteral("Time zone")},
+        {QStringLiteral("TZ"), QCoreApplication::translate("VCardReader", "Time zone")},
         {QStringLiteral("GENDER"), QStringLiteral("Gender")},
         {QStringLiteral("LANG"), QStringLiteral("Language")},
         {QStringLiteral("X-ASSISTANT"), QStringLiteral("Assistant")},
@@ -454,10 +458,14 @@ void chooseBirthday(Card& card)
             continue;
         }
         Candidate note = birthday;
-        note.why = QStringLiteral("the birthday \"") + value + QStringLiteral("\" ") +
-                   (datePart.startsWith(QLatin1String("--")) ? QStringLiteral("has no year")
-                                                             : QStringLiteral("is not a date")) +
-                   QStringLiteral("; the birthdate was left empty and the birthday put in Notes.");
+        note.why = (datePart.startsWith(QLatin1String("--"))
+                        ? QCoreApplication::translate("VCardReader",
+                                                      "the birthday \"%1\" has no year; the birthdate "
+                                                      "was left empty and the birthday put in Notes.")
+                        : QCoreApplication::translate("VCardReader",
+                                                      "the birthday \"%1\" is not a date; the birthdate "
+                                                      "was left empty and the birthday put in Notes."))
+                       .arg(value);
         card.extras.append(note);
     }
 }
@@ -572,8 +580,8 @@ void chooseAddress(Card& card)
         if (i != chosenIndex)
             card.extras.append({addressText(other.parts),
                                 other.line,
-                                other.work   ? QStringLiteral("Work address")
-                                : other.home ? QStringLiteral("Home address")
+                                other.work   ? QCoreApplication::translate("VCardReader", "Work address")
+                                : other.home ? QCoreApplication::translate("VCardReader", "Home address")
                                              : QStringLiteral("Address"),
                                 {}});
     }
@@ -605,13 +613,14 @@ void writeNotes(Card& card)
     } else if (!card.extras.isEmpty()) {
         std::stable_sort(card.extras.begin(), card.extras.end(),
                          [](const Candidate& a, const Candidate& b) { return a.line < b.line; });
-        QStringList lines{QStringLiteral("Also in the imported card:")};
+        QStringList lines{QCoreApplication::translate("VCardReader", "Also in the imported card:")};
         for (const Candidate& extra : card.extras) {
             lines.append(extra.label + QStringLiteral(": ") + extra.value);
             card.warn(extra.line, !extra.why.isEmpty()
                                       ? extra.why
-                                      : extra.label + QStringLiteral(" \"") + extra.value +
-                                            QStringLiteral("\" has no field of its own; it was put in Notes."));
+                                      : QCoreApplication::translate(
+                                            "VCardReader", "%1 \"%2\" has no field of its own; it was put in Notes.")
+                                            .arg(extra.label, extra.value));
             if (card.tally)
                 ++card.tally->toNotes;
         }
@@ -642,7 +651,8 @@ VCardReader VCardReader::fromFile(const QString& path)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
-        throw FormatError(0, QStringLiteral("The file \"%1\" cannot be read: %2.").arg(path, file->errorString()));
+        throw FormatError(0, QCoreApplication::translate("VCardReader", "The file \"%1\" cannot be read: %2.")
+                                 .arg(path, file->errorString()));
     return VCardReader(std::move(file));
 }
 
@@ -734,8 +744,10 @@ bool VCardReader::next(ContactRecord& record, ImportWarnings& warnings)
         VCardLine& line = properties[used];
         try {
             if (!m_lines.next(line)) {
-                throw FormatError(begin, QStringLiteral("the card that begins here has no END:VCARD; the file is "
-                                                        "cut short."));
+                throw FormatError(begin,
+                                  QCoreApplication::translate("VCardReader",
+                                                              "the card that begins here has no END:VCARD; the file is "
+                                                              "cut short."));
             }
         } catch (const FormatError&) {
             m_skipping = true;
@@ -745,9 +757,11 @@ bool VCardReader::next(ContactRecord& record, ImportWarnings& warnings)
             break;
         if (isBegin(line)) {
             m_pendingBegin = line.line;  // the next card is sound as far as anyone knows
-            throw FormatError(begin, QStringLiteral("the card that begins here has no END:VCARD before the next card "
-                                                    "on line %1.")
-                                         .arg(line.line));
+            throw FormatError(
+                begin, QCoreApplication::translate("VCardReader",
+                                                   "the card that begins here has no END:VCARD before the next card "
+                                                   "on line %1.")
+                           .arg(line.line));
         }
         ++used;
     }

@@ -29,11 +29,13 @@ public:
     {
         cups_dest_t* dest = find(printer);
         if (!dest) {
-            const QString reason = cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE
-                                       ? QString::fromUtf8(cupsLastErrorString())
-                                       : QStringLiteral("the print system does not know it");
+            const QString reason =
+                cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE
+                    ? QString::fromUtf8(cupsLastErrorString())
+                    : QCoreApplication::translate("PrinterSettings", "the print system does not know it");
             throw PrinterSettingsError(
-                QStringLiteral("The settings of the printer \"%1\" cannot be read: %2.").arg(printer, reason));
+                QCoreApplication::translate("PrinterSettings", "The settings of the printer \"%1\" cannot be read: %2.")
+                    .arg(printer, reason));
         }
         return dest;
     }
@@ -85,6 +87,7 @@ void CupsPrinterSettings::write(const QString& printer, const Defaults& defaults
               defaults.orientation > 0 ? QByteArray::number(defaults.orientation) : QByteArray());
     setOption(dest, "media", defaults.media.toUtf8());
     if (cupsSetDests2(CUPS_HTTP_DEFAULT, dests.count(), dests.all()) != 0)
-        throw PrinterSettingsError(QStringLiteral("The settings of the printer \"%1\" cannot be stored: %2.")
-                                       .arg(printer, QString::fromUtf8(cupsLastErrorString())));
+        throw PrinterSettingsError(
+            QCoreApplication::translate("PrinterSettings", "The settings of the printer \"%1\" cannot be stored: %2.")
+                .arg(printer, QString::fromUtf8(cupsLastErrorString())));
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <stdexcept>
 
 // The default job options of the user's printers, as the print spooler keeps them. Windows and tests
 // reach them only through this interface, so a test can put a fake printer in place of the spooler.
 class PrinterSettings {
+    Q_DECLARE_TR_FUNCTIONS(PrinterSettings)
+
 public:
     // Orientation as the spooler names it: "orientation-requested" 3 portrait, 4 landscape (5 and 6 the
     // reversed ones); 0 when the printer has no default of its own. Paper: the "media" option

@@ -15,7 +15,6 @@
 #include <QTextLayout>
 #include <cmath>
 
-
 // The layout of a report: its rows bound to the bands, the bands placed on pages a batch of rows at a
 // time. ReportPainting.cpp paints a page, ReportOutput.cpp prints and writes PDF files.
 
@@ -49,8 +48,9 @@ QFont ReportDocument::fontFor(const ReportElement& element)
 void ReportDocument::bind()
 {
     if (!m_definition.dataMember.isEmpty() && m_definition.dataMember != m_rows.parentName)
-        throw ReportError(QStringLiteral("The report %1 needs the rows of the command %2, not %3.")
-                              .arg(m_definition.name, m_definition.dataMember, m_rows.parentName));
+        throw ReportError(
+            QCoreApplication::translate("ReportDocument", "The report %1 needs the rows of the command %2, not %3.")
+                .arg(m_definition.name, m_definition.dataMember, m_rows.parentName));
 
     m_columns.assign(m_definition.sections.size(), {});
     m_growing.assign(m_definition.sections.size(), {});
@@ -70,16 +70,20 @@ void ReportDocument::bind()
                     source = m_rows.child;
                     command = m_rows.childName;
                 } else {
-                    throw ReportError(QStringLiteral("The field %1 of the report %2 stands in the section %3, "
-                                                     "which prints no row.")
-                                          .arg(element.name, m_definition.name, section.name));
+                    throw ReportError(
+                        QCoreApplication::translate("ReportDocument",
+                                                    "The field %1 of the report %2 stands in the section %3, "
+                                                    "which prints no row.")
+                            .arg(element.name, m_definition.name, section.name));
                 }
                 column = source ? source->fieldIndex(element.dataField) : -1;
                 if (column < 0)
-                    throw DataError(DataErrors::UnknownField,
-                                    QStringLiteral("The report %1 cannot be built: its field %2 shows the column "
-                                                   "\"%3\", which the command %4 does not return.")
-                                        .arg(m_definition.name, element.name, element.dataField, command));
+                    throw DataError(
+                        DataErrors::UnknownField,
+                        QCoreApplication::translate("ReportDocument",
+                                                    "The report %1 cannot be built: its field %2 shows the column "
+                                                    "\"%3\", which the command %4 does not return.")
+                            .arg(m_definition.name, element.name, element.dataField, command));
                 m_growing[s].push_back(static_cast<int>(e));
                 // Every field of every row is measured: its font is made once.
                 const QFont font = fontFor(element);
@@ -161,10 +165,11 @@ void ReportDocument::beginLayout(const QPageSize& paper)
     const int printable = m_pageSize.width() - m_definition.leftMargin - m_definition.rightMargin;
     if (m_definition.width > printable)
         throw ReportError(
-            QStringLiteral("The report \"%1\" is %2 twips wide, but the %3 paper (%4) leaves only "
-                           "%5 twips between its margins. Choose wider paper.")
+            QCoreApplication::translate("ReportDocument",
+                                        "The report \"%1\" is %2 twips wide, but the %3 paper (%4) leaves only "
+                                        "%5 twips between its margins. Choose wider paper.")
                 .arg(m_definition.caption, QString::number(m_definition.width),
-                     QLatin1String(m_definition.orientation == QPageLayout::Landscape ? "landscape" : "portrait"),
+                     m_definition.orientation == QPageLayout::Landscape ? tr("landscape") : tr("portrait"),
                      paper.name(), QString::number(printable)));
 
     LayoutState& st = m_state;
@@ -186,8 +191,10 @@ void ReportDocument::beginLayout(const QPageSize& paper)
     startPage(true);
     if (st.bodyTop >= st.limit) {
         m_pages.clear();
-        throw ReportError(QStringLiteral("The %1 paper is too short for the headers and footers of the report \"%2\".")
-                              .arg(paper.name(), m_definition.caption));
+        throw ReportError(
+            QCoreApplication::translate("ReportDocument",
+                                        "The %1 paper is too short for the headers and footers of the report \"%2\".")
+                .arg(paper.name(), m_definition.caption));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ReportLayout.h"
 #include "data/ShapeCommand.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetricsF>
@@ -35,6 +36,8 @@ using ReportProgress = std::function<bool(qint64 done, qint64 total)>;
 // while the rest are laid out, "%P" reads "at least n" until the last page is known, and printing or
 // writing a file finishes the laying out first. Pages are painted when shown, never kept as pictures.
 class ReportDocument {
+    Q_DECLARE_TR_FUNCTIONS(ReportDocument)
+
 public:
     // One band, or the visible part of one, on a page.
     struct Placement {

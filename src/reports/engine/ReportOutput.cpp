@@ -14,7 +14,6 @@
 #include <QTextLayout>
 #include <cmath>
 
-
 bool ReportDocument::render(QPagedPaintDevice& device, int first, int last, const ReportProgress& progress) const
 {
     if (first <= 0)
@@ -23,7 +22,9 @@ bool ReportDocument::render(QPagedPaintDevice& device, int first, int last, cons
         last = pageCount();
     QPainter painter;
     if (!painter.begin(&device))
-        throw ReportError(QStringLiteral("The report \"%1\" cannot be sent to its output.").arg(m_definition.caption));
+        throw ReportError(
+            QCoreApplication::translate("ReportDocument", "The report \"%1\" cannot be sent to its output.")
+                .arg(m_definition.caption));
     const qreal scale = device.logicalDpiX() / 1440.0;
     for (int page = first; page <= last; ++page) {
         if (page > first)
@@ -44,12 +45,14 @@ bool ReportDocument::render(QPagedPaintDevice& device, int first, int last, cons
 bool ReportDocument::exportPdf(const QString& path, const ReportProgress& progress)
 {
     if (!isLaidOut() && !m_complete)
-        throw ReportError(QStringLiteral("The report \"%1\" has not been laid out.").arg(m_definition.caption));
+        throw ReportError(QCoreApplication::translate("ReportDocument", "The report \"%1\" has not been laid out.")
+                              .arg(m_definition.caption));
     if (!finishLayout(progress))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
+        throw ReportError(QCoreApplication::translate("ReportDocument", "The file \"%1\" cannot be written: %2")
+                              .arg(path, file.errorString()));
     bool complete = false;
     {
         QPdfWriter writer(&file);
@@ -64,7 +67,8 @@ bool ReportDocument::exportPdf(const QString& path, const ReportProgress& progre
         return false;
     }
     if (!file.commit())
-        throw ReportError(QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
+        throw ReportError(QCoreApplication::translate("ReportDocument", "The file \"%1\" cannot be written: %2")
+                              .arg(path, file.errorString()));
     return true;
 }
 

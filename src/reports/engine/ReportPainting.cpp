@@ -15,7 +15,6 @@
 #include <QTextLayout>
 #include <cmath>
 
-
 using ReportText::drawText;
 
 QString ReportDocument::labelText(const QString& caption, int page) const
@@ -36,7 +35,8 @@ QString ReportDocument::labelText(const QString& caption, int page) const
             } else if (code == QLatin1Char('P')) {
                 // A page shown while later ones are still being laid out.
                 text += m_complete ? QString::number(pageCount())
-                                   : QStringLiteral("at least %1").arg(std::max(pageCount(), page + 1));
+                                   : QCoreApplication::translate("ReportDocument", "at least %1")
+                                         .arg(std::max(pageCount(), page + 1));
             } else {
                 text += caption[i];
                 continue;

@@ -452,6 +452,6 @@ void ReportPreview::showError(const QString& text)
     if (m_services && m_services->message) {
         m_services->message(this, MessageRequest::Refusal(text));
     } else {
-        QMessageBox::critical(this, QStringLiteral("Error"), text);
+        QMessageBox::critical(this, tr("Error"), text);
     }
 }

@@ -3,6 +3,7 @@
 #include "JetValues.h"
 #include "data/DataError.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 #include <bit>
 #include <charconv>
@@ -125,16 +126,18 @@ JetFileTable::JetFileTable(const QString& path, const QString& table) : m_handle
 {
     MdbCatalogEntry* entry = m_handle->userTable(table);
     if (!entry)
-        throw DataError(DataErrors::UnknownField, QStringLiteral("'%1' has no table named '%2'.").arg(path, table));
+        throw DataError(DataErrors::UnknownField,
+                        QCoreApplication::translate("JetFileTable", "'%1' has no table named '%2'.").arg(path, table));
     m_table = mdb_read_table(entry);
     if (m_table && !mdb_read_columns(m_table)) {
         mdb_free_tabledef(m_table);
         m_table = nullptr;
     }
     if (!m_table)
-        throw DataError(
-            DataErrors::NotADatabase,
-            QStringLiteral("The table '%1' of '%2' could not be read: the file may be damaged.").arg(table, path));
+        throw DataError(DataErrors::NotADatabase,
+                        QCoreApplication::translate(
+                            "JetFileTable", "The table '%1' of '%2' could not be read: the file may be damaged.")
+                            .arg(table, path));
     m_name = QString::fromUtf8(entry->object_name);
     m_jet3 = m_handle->isJet3();
     if (m_jet3) {
@@ -155,18 +158,22 @@ JetFileTable::JetFileTable(const QString& path, const QString& table) : m_handle
         column.yesNo = col->col_type == MDB_BOOL;
         const Source source{int(i), calculated.value(col->col_num, false)};
         if (!isKnownType(col->col_type)) {
-            m_warnings.append(QStringLiteral("The column '%1' of the table '%2' is of a kind Telvarin cannot read "
-                                             "(type %3); it was left out.")
-                                  .arg(column.name, m_name)
-                                  .arg(col->col_type));
+            m_warnings.append(
+                QCoreApplication::translate("JetFileTable",
+                                            "The column '%1' of the table '%2' is of a kind Telvarin cannot read "
+                                            "(type %3); it was left out.")
+                    .arg(column.name, m_name)
+                    .arg(col->col_type));
             continue;
         }
         // A calculated Yes/No keeps its value in the row, not in the null mask where the library
         // looks for it.
         if (source.calculated && col->col_type == MDB_BOOL) {
-            m_warnings.append(QStringLiteral("The column '%1' of the table '%2' is a calculated Yes/No column, which "
-                                             "Telvarin cannot read; it was left out.")
-                                  .arg(column.name, m_name));
+            m_warnings.append(
+                QCoreApplication::translate("JetFileTable",
+                                            "The column '%1' of the table '%2' is a calculated Yes/No column, which "
+                                            "Telvarin cannot read; it was left out.")
+                    .arg(column.name, m_name));
             continue;
         }
         if (const char* format = mdb_col_get_prop(col, "Format"))
@@ -256,7 +263,8 @@ QVariant JetFileTable::value(const Source& source, const JetColumn& column)
         return QVariant();
     if (start < 0 || start + size > int(mdb->fmt->pg_size))
         throw DataError(DataErrors::NotADatabase,
-                        QStringLiteral("A row of the table '%1' of '%2' is damaged.").arg(m_name, m_handle->path()));
+                        QCoreApplication::translate("JetFileTable", "A row of the table '%1' of '%2' is damaged.")
+                            .arg(m_name, m_handle->path()));
 
     QByteArray longBytes;
     QByteArrayView data(page + start, size);
@@ -339,7 +347,8 @@ QByteArray JetFileTable::longValue(int start, int size) const
     const auto damaged = [&] {
         return DataError(
             DataErrors::NotADatabase,
-            QStringLiteral("A long value in the table '%1' of '%2' is damaged.").arg(m_name, m_handle->path()));
+            QCoreApplication::translate("JetFileTable", "A long value in the table '%1' of '%2' is damaged.")
+                .arg(m_name, m_handle->path()));
     };
     void* buffer = nullptr;
     int rowStart = 0;

@@ -3,6 +3,7 @@
 #include "data/DataError.h"
 #include "formats/jet/JetReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -26,7 +27,7 @@ QString versionName(int version)
         case MDB_VER_ACCDB_2019:
             return QStringLiteral("ACE 17 (Access 2019)");
         default:
-            return QStringLiteral("an unknown version (%1)").arg(version);
+            return QCoreApplication::translate("JetHandle", "an unknown version (%1)").arg(version);
     }
 }
 
@@ -36,37 +37,47 @@ JetHandle::JetHandle(const QString& path) : m_path(path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        throw DataError(DataErrors::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(path));
+        throw DataError(DataErrors::FileNotFound,
+                        QCoreApplication::translate("JetHandle", "Could not find file '%1'.").arg(path));
     if (info.isDir())
-        throw DataError(DataErrors::NotADatabase, QStringLiteral("'%1' is a folder, not a database file.").arg(path));
+        throw DataError(DataErrors::NotADatabase,
+                        QCoreApplication::translate("JetHandle", "'%1' is a folder, not a database file.").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DataError(DataErrors::ReadOnly,
-                        QStringLiteral("The file '%1' cannot be read: %2.").arg(path, file.errorString()));
+                        QCoreApplication::translate("JetHandle", "The file '%1' cannot be read: %2.")
+                            .arg(path, file.errorString()));
     const QByteArray header = file.read(JetReader::kHeaderSize);
     file.close();
     if (!JetReader::HasJetHeader(header))
-        throw DataError(DataErrors::NotADatabase,
-                        QStringLiteral("'%1' is not an Access database (.mdb or .accdb file).").arg(path));
+        throw DataError(
+            DataErrors::NotADatabase,
+            QCoreApplication::translate("JetHandle", "'%1' is not an Access database (.mdb or .accdb file).")
+                .arg(path));
     const int version = quint8(header.at(0x14));
     if (version > MDB_VER_ACCDB_2019)
         throw DataError(DataErrors::NotADatabase,
-                        QStringLiteral("'%1' is an Access database of %2, which this program cannot read.")
+                        QCoreApplication::translate("JetHandle",
+                                                    "'%1' is an Access database of %2, which this program cannot read.")
                             .arg(path, versionName(version)));
     // Opened without MDB_WRITABLE: the library opens the file for reading only.
     m_mdb = mdb_open(QFile::encodeName(info.absoluteFilePath()).constData(), MDB_NOFLAGS);
     if (!m_mdb)
-        throw DataError(DataErrors::NotADatabase,
-                        QStringLiteral("'%1' could not be read as an Access database of %2: it may be damaged or "
-                                       "encrypted.")
-                            .arg(path, versionName(version)));
+        throw DataError(
+            DataErrors::NotADatabase,
+            QCoreApplication::translate("JetHandle",
+                                        "'%1' could not be read as an Access database of %2: it may be damaged or "
+                                        "encrypted.")
+                .arg(path, versionName(version)));
     if (!mdb_read_catalog(m_mdb, MDB_TABLE)) {
         mdb_close(m_mdb);
         m_mdb = nullptr;
-        throw DataError(DataErrors::NotADatabase,
-                        QStringLiteral("The list of tables of '%1' could not be read: the file may be damaged or "
-                                       "encrypted.")
-                            .arg(path));
+        throw DataError(
+            DataErrors::NotADatabase,
+            QCoreApplication::translate("JetHandle",
+                                        "The list of tables of '%1' could not be read: the file may be damaged or "
+                                        "encrypted.")
+                .arg(path));
     }
 }
 

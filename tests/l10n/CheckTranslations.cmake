@@ -1,0 +1,32 @@
+# Brings a copy of each shipped translation up to date with the sources and fails on any text that
+# has no finished translation in it, naming the texts.
+#   cmake -DLUPDATE=… -DSOURCES=<list file> -DWORK=<folder> -DOPTIONS=<lupdate options> -DTRANSLATIONS=<.ts files> -P …
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(failed "")
+foreach(ts ${TRANSLATIONS})
+    get_filename_component(name ${ts} NAME)
+    file(COPY_FILE ${ts} ${WORK}/${name})
+    execute_process(COMMAND ${LUPDATE} -silent ${OPTIONS} -no-obsolete @${SOURCES} -ts ${WORK}/${name}
+                    RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "lupdate failed on ${name}")
+    endif()
+    file(READ ${WORK}/${name} text)
+    string(REGEX MATCHALL "<source>[^<]*</source>[^<]*(<comment>[^<]*</comment>[^<]*)?<translation type=\"unfinished\""
+           unfinished "${text}")
+    list(LENGTH unfinished count)
+    string(REGEX MATCHALL "<message[ >]" messages "${text}")
+    list(LENGTH messages total)
+    message(STATUS "${name}: ${total} texts, ${count} without a translation")
+    if(count GREATER 0 OR total EQUAL 0)
+        foreach(entry ${unfinished})
+            string(REGEX REPLACE "^<source>([^<]*)</source>.*" "\\1" source "${entry}")
+            message(STATUS "  untranslated: ${source}")
+        endforeach()
+        list(APPEND failed ${name})
+    endif()
+endforeach()
+if(failed)
+    message(FATAL_ERROR "Incomplete translations: ${failed}")
+endif()
