@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QTranslator>
 #include <functional>
@@ -42,6 +43,11 @@ QStringList shownTexts(const QWidget* window)
         if (const auto* tabs = qobject_cast<const QTabWidget*>(widget))
             for (int i = 0; i < tabs->count(); ++i)
                 texts << tabs->tabText(i);
+        // The menu bar's overflow menu repeats the menus that did not fit its width, and longer German
+        // titles make more of them overflow: they are counted once, as the menus themselves.
+        if (qobject_cast<const QMenu*>(widget) && widget->objectName().isEmpty() &&
+            qobject_cast<const QMenuBar*>(widget->parentWidget()))
+            continue;
         if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
             texts << menu->title();
             for (const QAction* action : menu->actions())
