@@ -126,8 +126,12 @@ PostgresBackend::~PostgresBackend()
 // without: exports then carry no UID, callers are not recognised, and sync cannot run.
 void PostgresBackend::ensureTables(const QString& table, const QStringList& statements)
 {
-    if (realTable(table))
-        return;
+    if (!realTable(table))
+        addTables(statements);
+}
+
+void PostgresBackend::addTables(const QStringList& statements)
+{
     try {
         execute(QStringLiteral("BEGIN"));
         for (const QString& statement : statements)
@@ -153,18 +157,7 @@ void PostgresBackend::ensureTrash()
         if (PQntuples(present.get()) > 0)
             return;
     }
-    try {
-        execute(QStringLiteral("BEGIN"));
-        for (const QString& statement : TrashTables::ServerStatements())
-            execute(statement);
-        execute(QStringLiteral("COMMIT"));
-    } catch (const DataError&) {
-        try {
-            execute(QStringLiteral("ROLLBACK"));
-        } catch (const DataError&) {
-        }
-    }
-    readCatalog();
+    addTables(TrashTables::ServerStatements());
 }
 
 // A database made before both stores listed a call without a date or a time first keeps views that

@@ -136,6 +136,8 @@ private:
     // Runs one of PostgreSQL's client programs on this database; its error output when it failed.
     QString runClient(const QString& program, const QStringList& arguments) const;
     void ensureTables(const QString& table, const QStringList& statements);
+    // Runs the statements in one transaction; a refusal leaves the database as it was.
+    void addTables(const QStringList& statements);
     void ensureTrash();
     void ensureReportOrder();
     void readCatalog();
