@@ -12,7 +12,10 @@ using SyncFields = QMap<QString, QString>;
 // mapping, the card's UID, and the properties that mapping gives no field (photos, further phones,
 // addresses and e-mails, web pages, labels, other programs' X- properties) as vCard lines, so that
 // writing the card back keeps them unchanged. The name's further parts (middle name, prefix,
-// suffix), the organisation's departments and further categories are kept with them.
+// suffix), the organisation's departments and further categories are kept with them. A property
+// that gave a field (a phone, the e-mail, the address …) is kept too, marked with the field: its
+// group and parameters (TYPE=…, pref, an item1.X-ABLabel's group, unknown ones) are written back
+// with the field's value, so that only the value changes.
 struct SyncCard {
     SyncFields fields;
     QString uid;

@@ -203,25 +203,63 @@ private slots:
         QVERIFY(store.conflicts().isEmpty());
     }
 
-    // What Telvarin has no field for stays on the card through an edit here.
+    // What Telvarin has no field for stays on the card through an edit here; a property that fills a
+    // field keeps its group and parameters, whether its value was edited here or not.
     void keptProperties_data()
     {
         QTest::addColumn<QByteArray>("line");
-        QTest::newRow("a photo") << QByteArray("PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAA=");
-        QTest::newRow("a web page") << QByteArray("URL:https://example.org/ann");
-        QTest::newRow("a second e-mail") << QByteArray("EMAIL;TYPE=HOME:ann@home.example");
-        QTest::newRow("an unknown property") << QByteArray("X-PHONE-RINGTONE;X-KIND=soft:bells");
-        QTest::newRow("a labelled group") << QByteArray("item1.X-ABLABEL:Gym");
-        QTest::newRow("a second address") << QByteArray("ADR;TYPE=HOME:;;1 Main St;Oslo;;0150;Norway");
-        QTest::newRow("a nickname") << QByteArray("NICKNAME:Annie");
+        QTest::addColumn<QString>("edit");           // a further edit here ("Column = 'value'"), or none
+        // Lines the card holds after the sync (unfolded; parameters in the order the server writes
+        // them); none: `line`'s value is there.
+        QTest::addColumn<QStringList>("expected");
+        const QStringList none;
+        const QStringList email{QStringLiteral("EMAIL;TYPE=WORK,pref:ann@work.example")};
+        QTest::newRow("a photo") << QByteArray("PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAA=") << QString() << none;
+        QTest::newRow("a web page") << QByteArray("URL:https://example.org/ann") << QString() << none;
+        QTest::newRow("a second e-mail") << QByteArray("EMAIL;TYPE=HOME:ann@home.example") << QString() << none;
+        QTest::newRow("an unknown property") << QByteArray("X-PHONE-RINGTONE;X-KIND=soft:bells") << QString() << none;
+        QTest::newRow("a labelled group") << QByteArray("item1.X-ABLABEL:Gym") << QString() << none;
+        QTest::newRow("a second address") << QByteArray("ADR;TYPE=HOME:;;1 Main St;Oslo;;0150;Norway") << QString() << none;
+        QTest::newRow("a nickname") << QByteArray("NICKNAME:Annie") << QString() << none;
+        QTest::newRow("a mobile's type and pref, edited")
+            << QByteArray("TEL;TYPE=CELL,pref:+47 555 0101") << QStringLiteral("MobilePhone = '+47 999 0101'")
+            << (email + QStringList{QStringLiteral("TEL;TYPE=CELL,pref:+47 999 0101")});
+        QTest::newRow("a mobile's type and pref, not edited")
+            << QByteArray("TEL;TYPE=CELL,pref:+47 555 0101") << QString()
+            << (email + QStringList{QStringLiteral("TEL;TYPE=CELL,pref:+47 555 0101")});
+        QTest::newRow("a labelled group's phone, edited")
+            << QByteArray("item1.TEL:+47 555 0102\r\nitem1.X-ABLabel:Gym") << QStringLiteral("WorkPhone = '+47 999 0102'")
+            << QStringList{QStringLiteral("item1.TEL:+47 999 0102"), QStringLiteral("item1.X-ABLABEL:Gym")};
+        QTest::newRow("a labelled group's phone, not edited")
+            << QByteArray("item1.TEL;TYPE=HOME:+47 555 0102\r\nitem1.X-ABLabel:_$!<Home>!$_") << QString()
+            << QStringList{QStringLiteral("item1.TEL;TYPE=HOME:+47 555 0102"), QStringLiteral("item1.X-ABLABEL:_$!<Home>!$_")};
+        QTest::newRow("a fax with an unknown parameter, edited")
+            << QByteArray("TEL;TYPE=WORK,FAX;X-LINE=2:22 00 00 01") << QStringLiteral("FaxNumber = '22 00 00 09'")
+            << QStringList{QStringLiteral("TEL;TYPE=WORK,FAX;X-LINE=2:22 00 00 09")};
+        QTest::newRow("a number as a tel: URI, edited")
+            << QByteArray("TEL;TYPE=home;VALUE=uri:tel:+47-555-0103") << QStringLiteral("HomePhone = '+47-555-0199'")
+            << QStringList{QStringLiteral("TEL;TYPE=home;VALUE=uri:tel:+47-555-0199")};
+        QTest::newRow("two untyped numbers, the first emptied")
+            << QByteArray("TEL:111\r\nTEL:222") << QStringLiteral("WorkPhone = NULL")
+            << (email + QStringList{QStringLiteral("TEL;TYPE=HOME,VOICE:222")});  // so that 222 stays the home number
+        QTest::newRow("the e-mail and the address, edited")
+            << QByteArray("NICKNAME:Annie") << QStringLiteral("EmailName = 'ann@acme.example', City = 'Stavanger'")
+            << QStringList{QStringLiteral("EMAIL;TYPE=WORK,pref:ann@acme.example"),
+                           QStringLiteral("ADR;TYPE=WORK;X-FORMAT=eu:;;5 Quay;Stavanger;;5003;Norway")};
+        QTest::newRow("the e-mail and the address, not edited")
+            << QByteArray("NICKNAME:Annie") << QString()
+            << QStringList{QStringLiteral("EMAIL;TYPE=WORK,pref:ann@work.example"),
+                           QStringLiteral("ADR;TYPE=WORK;X-FORMAT=eu:;;5 Quay;Bergen;;5003;Norway")};
     }
     void keptProperties()
     {
         QFETCH(QByteArray, line);
+        QFETCH(QString, edit);
+        QFETCH(QStringList, expected);
         QCOMPARE(phone->put(QStringLiteral("ann.vcf"),
                             "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-1\r\nFN:Ann Lee\r\nN:Lee;Ann;Marie;Dr.;\r\n"
-                            "ORG:Acme;Sales\r\nEMAIL;TYPE=WORK:ann@work.example\r\n"
-                            "ADR;TYPE=WORK:;;5 Quay;Bergen;;5003;Norway\r\n" +
+                            "ORG:Acme;Sales\r\nEMAIL;TYPE=WORK,pref:ann@work.example\r\n"
+                            "ADR;TYPE=WORK;X-FORMAT=eu:;;5 Quay;Bergen;;5003;Norway\r\n" +
                                 line + "\r\nEND:VCARD\r\n"),
                  201);
         QCOMPARE(sync().received, 1);
@@ -231,18 +269,32 @@ private slots:
         QCOMPARE(local(id, QStringLiteral("EmailName")), QStringLiteral("ann@work.example"));
         QCOMPARE(local(id, QStringLiteral("Notes")), QString());  // nothing pushed into Notes
 
-        env->exec(QStringLiteral("UPDATE Contacts SET Title = 'Chief', CompanyName = 'Acme Ltd' WHERE ContactID = %1").arg(id));
+        env->exec(QStringLiteral("UPDATE Contacts SET Title = 'Chief', CompanyName = 'Acme Ltd'%1 WHERE ContactID = %2")
+                      .arg(edit.isEmpty() ? QString() : QStringLiteral(", ") + edit)
+                      .arg(id));
         QCOMPARE(sync().sent, 1);
         const QByteArray card = phone->get(QStringLiteral("ann.vcf"));
         QCOMPARE(cardValue(card, QStringLiteral("TITLE")), QStringLiteral("Chief"));
         QCOMPARE(cardValue(card, QStringLiteral("N")), QStringLiteral("Lee;Ann;Marie;Dr.;"));
         QCOMPARE(cardValue(card, QStringLiteral("ORG")), QStringLiteral("Acme Ltd;Sales"));
-        const QString property = QString::fromUtf8(line).section(u':', 0, 0).section(u';', 0, 0).section(u'.', -1);
-        const QString value = QString::fromUtf8(line).section(u':', 1);
         const QString unfolded = QString::fromUtf8(card).replace(QLatin1String("\r\n "), QString()).replace(
             QLatin1String("\n "), QString());
-        QVERIFY2(unfolded.contains(value, Qt::CaseInsensitive), qPrintable(unfolded));
-        QVERIFY2(unfolded.contains(property, Qt::CaseInsensitive), qPrintable(unfolded));
+        if (expected.isEmpty()) {
+            const QString property = QString::fromUtf8(line).section(u':', 0, 0).section(u';', 0, 0).section(u'.', -1);
+            const QString value = QString::fromUtf8(line).section(u':', 1);
+            QVERIFY2(unfolded.contains(value, Qt::CaseInsensitive), qPrintable(unfolded));
+            QVERIFY2(unfolded.contains(property, Qt::CaseInsensitive), qPrintable(unfolded));
+        }
+        for (const QString& text : std::as_const(expected))
+            QVERIFY2(unfolded.contains(QStringLiteral("\n") + text + QStringLiteral("\r\n")),
+                     qPrintable(text + QStringLiteral(" in\n") + unfolded));
+        // No property twice: a field's own property replaces the line the exporter would write.
+        const QStringList cardLines = unfolded.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(cardLines.filter(QRegularExpression(QStringLiteral("^(item\\d+\\.)?TEL[;:]"))).size(),
+                 int(QString::fromUtf8(line).count(QRegularExpression(QStringLiteral("(^|\\n)(item\\d+\\.)?TEL[;:]")))) -
+                     (edit.contains(QLatin1String("= NULL")) ? 1 : 0));
+        QCOMPARE(cardLines.filter(QRegularExpression(QStringLiteral("^EMAIL;TYPE=WORK"))).size(), 1);
+        QVERIFY(!unfolded.contains(QLatin1String("X-TELVARIN-FIELD")));
         // And nothing comes back changed: the card as written reads as the contact.
         const SyncCounts again = sync();
         QCOMPARE(again.received + again.merged + again.sent, 0);

@@ -60,12 +60,22 @@ struct Card {
     QHash<QString, QString> groupLabels;  // group → its X-ABLabel
     bool fromTelvarin = false;            // PRODID says Telvarin wrote it: phones and names exactly as stored
     QList<int>* unmapped = nullptr;       // when set, what has no field is listed here instead of put in Notes
+    QHash<QString, int>* sources = nullptr;  // when set, the line each field was filled from
     QString workPhone;                    // the typed work voice number, before its extension is split off
 
     void set(const QString& column, QString value)
     {
         if (!value.isEmpty())
             record.values.insert(column, QVariant(std::move(value)));
+    }
+    // `value` into `column`, from the property at `line`.
+    void fill(const QString& column, QString value, int line)
+    {
+        if (value.isEmpty())
+            return;
+        set(column, std::move(value));
+        if (sources)
+            sources->insert(column, line);
     }
     bool isEmpty(const QString& column) const { return !record.values.contains(column); }  // set() keeps no empties
     void warn(int line, const QString& text) { warnings->append({line, text}); }
@@ -407,7 +417,7 @@ void choose(Card& card, QList<Candidate>& candidates, const QString& column)
 {
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         if (i == 0 && card.isEmpty(column))
-            card.set(column, candidates[i].value);
+            card.fill(column, candidates[i].value, candidates[i].line);
         else
             card.extras.append(candidates[i]);
     }
@@ -455,6 +465,8 @@ void chooseBirthday(Card& card)
         const QDate date = datePart.startsWith(QLatin1String("--")) ? QDate() : isoDate(datePart);
         if (date.isValid()) {
             card.record.values.insert(ContactFields::Birthdate, date);
+            if (card.sources)
+                card.sources->insert(ContactFields::Birthdate, birthday.line);
             continue;
         }
         Candidate note = birthday;
@@ -516,7 +528,7 @@ void choosePhones(Card& card)
             if (used[i] || !fits(card.phones[i].types))
                 continue;
             used[i] = true;
-            card.set(column, card.phones[i].candidate.value);
+            card.fill(column, card.phones[i].candidate.value, card.phones[i].candidate.line);
             if (column == kWorkPhone)
                 card.workPhone = card.phones[i].candidate.value;
         }
@@ -586,19 +598,20 @@ void chooseAddress(Card& card)
                                 {}});
     }
     const QStringList& parts = card.addresses[chosenIndex].parts;
+    const int from = card.addresses[chosenIndex].line;
     if (parts[0].isEmpty() && parts[1].isEmpty()) {
-        card.set(QStringLiteral("Address"), parts[2]);  // the street alone, as nearly every card has it
+        card.fill(QStringLiteral("Address"), parts[2], from);  // the street alone, as nearly every card has it
     } else {
         QStringList lines;
         for (int part : {0, 2, 1})
             if (!parts[part].isEmpty())
                 lines.append(parts[part]);
-        card.set(QStringLiteral("Address"), lines.join(u'\n'));
+        card.fill(QStringLiteral("Address"), lines.join(u'\n'), from);
     }
-    card.set(QStringLiteral("City"), parts[3]);
-    card.set(QStringLiteral("StateOrProvince"), parts[4]);
-    card.set(QStringLiteral("PostalCode"), card.fromTelvarin ? parts[5] : parts[5].trimmed());
-    card.set(QStringLiteral("Country"), parts[6]);
+    card.fill(QStringLiteral("City"), parts[3], from);
+    card.fill(QStringLiteral("StateOrProvince"), parts[4], from);
+    card.fill(QStringLiteral("PostalCode"), card.fromTelvarin ? parts[5] : parts[5].trimmed(), from);
+    card.fill(QStringLiteral("Country"), parts[6], from);
 }
 
 // The card's notes, then every value without a field of its own under a heading, each a warning.
@@ -626,7 +639,11 @@ void writeNotes(Card& card)
         }
         notes.append(lines.join(u'\n'));
     }
-    card.set(QStringLiteral("Notes"), notes.join(QStringLiteral("\n\n")));
+    // One NOTE and nothing added to it: the field is that property's.
+    if (card.notes.size() == 1 && notes.size() == 1)
+        card.fill(QStringLiteral("Notes"), notes.first(), card.notes.first().line);
+    else
+        card.set(QStringLiteral("Notes"), notes.join(QStringLiteral("\n\n")));
 }
 
 bool isBegin(const VCardLine& line)
@@ -657,16 +674,17 @@ VCardReader VCardReader::fromFile(const QString& path)
 }
 
 ContactRecord VCardReader::toRecord(const QList<VCardLine>& lines, int line, ImportWarnings& warnings,
-                                    QList<int>* unmapped)
+                                    QList<int>* unmapped, QHash<QString, int>* sources)
 {
-    return toRecord(lines.constData(), lines.size(), line, warnings, nullptr, unmapped);
+    return toRecord(lines.constData(), lines.size(), line, warnings, nullptr, unmapped, sources);
 }
 
 ContactRecord VCardReader::toRecord(const VCardLine* lines, qsizetype count, int line, ImportWarnings& warnings,
-                                    Tally* tally, QList<int>* unmapped)
+                                    Tally* tally, QList<int>* unmapped, QHash<QString, int>* sources)
 {
     Card card;
     card.unmapped = unmapped;
+    card.sources = sources;
     card.record.line = line;
     card.record.values.reserve(16);
     card.warnings = &warnings;

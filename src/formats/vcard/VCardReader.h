@@ -6,6 +6,7 @@
 #include "formats/FormatError.h"
 #include "formats/ImportWarning.h"
 
+#include <QHash>
 #include <QList>
 #include <memory>
 
@@ -61,9 +62,12 @@ public:
     // The mappers on their own: one card's property lines (between BEGIN and END) → a contact. With
     // `unmapped`, a value that finds no field of its own is not put in Notes: the `line` of its
     // property is appended there instead (several times for a property that gave several), so
-    // that a caller keeping the card can write those properties back as they were.
+    // that a caller keeping the card can write those properties back as they were. With `sources`,
+    // each field filled from one property line is given that line's `line` (every part of the
+    // address the line of the chosen ADR), so that the caller can keep that property's group and
+    // parameters when it writes the field back.
     static ContactRecord toRecord(const QList<VCardLine>& card, int line, ImportWarnings& warnings,
-                                  QList<int>* unmapped = nullptr);
+                                  QList<int>* unmapped = nullptr, QHash<QString, int>* sources = nullptr);
 
     qint64 progressDone() const { return m_lines.position(); }
     qint64 progressTotal() const { return m_lines.size(); }
@@ -73,7 +77,8 @@ public:
 
 private:
     static ContactRecord toRecord(const VCardLine* lines, qsizetype count, int line, ImportWarnings& warnings,
-                                  Tally* tally, QList<int>* unmapped = nullptr);
+                                  Tally* tally, QList<int>* unmapped = nullptr,
+                                  QHash<QString, int>* sources = nullptr);
 
     std::unique_ptr<QIODevice> m_device;
     VCardLineReader m_lines;
