@@ -34,7 +34,26 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
                                                                      b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+QByteArray syncCollectionBody(const QString& token)
+{
+    return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                             "<D:sync-collection xmlns:D=\"DAV:\"><D:sync-token>") +
+           DavXml::escape(token).toUtf8() +
+           QByteArrayLiteral("</D:sync-token><D:sync-level>1</D:sync-level>"
+                             "<D:prop><D:getetag/></D:prop></D:sync-collection>");
+}
+
+const QHash<QByteArray, QByteArray> kDepthOne{{"Depth", "1"}};
+
 }  // namespace
+
+struct DavClient::Early {
+    QByteArray verb;
+    QUrl url;
+    QByteArray body;
+    QHash<QByteArray, QByteArray> headers;
+    std::unique_ptr<QNetworkReply> reply;
+};
 
 DavClient::DavClient(const QUrl& base, const QString& user, const QString& password)
     : m_base(base), m_user(user), m_password(password), m_network(std::make_unique<QNetworkAccessManager>())
@@ -46,6 +65,30 @@ DavClient::DavClient(const QUrl& base, const QString& user, const QString& passw
 
 DavClient::~DavClient() = default;
 
+QNetworkReply* DavClient::send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
+                               const QHash<QByteArray, QByteArray>& headers)
+{
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_timeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Telvarin"));
+    if (!m_user.isEmpty() && sameOrigin(url, m_base))
+        request.setRawHeader("Authorization", "Basic " + (m_user + u':' + m_password).toUtf8().toBase64());
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key(), it.value());
+    if (!body.isEmpty() && !headers.contains("Content-Type"))
+        request.setHeader(QNetworkRequest::ContentTypeHeader, kXmlType);
+    ++m_requests;
+    return m_network->sendCustomRequest(request, verb, body);
+}
+
+void DavClient::sendSyncCollection(const QUrl& collection, const QString& token)
+{
+    const QByteArray body = syncCollectionBody(token);
+    m_early.reset(new Early{"REPORT", collection, body, kDepthOne,
+                            std::unique_ptr<QNetworkReply>(send("REPORT", collection, body, kDepthOne))});
+}
+
 DavClient::Response DavClient::request(const QByteArray& verb, const QUrl& start, const QByteArray& body,
                                        const QHash<QByteArray, QByteArray>& headers)
 {
@@ -54,20 +97,13 @@ DavClient::Response DavClient::request(const QByteArray& verb, const QUrl& start
     for (int hop = 0;; ++hop) {
         if (m_cancel && m_cancel->load())
             throw SyncError(SyncError::Kind::Cancelled, QStringLiteral("The sync was cancelled."));
-        QNetworkRequest request(url);
-        request.setTransferTimeout(m_timeoutMs);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-        request.setHeader(QNetworkRequest::UserAgentHeader, QByteArrayLiteral("Telvarin"));
-        if (!m_user.isEmpty() && sameOrigin(url, m_base))
-            request.setRawHeader("Authorization",
-                                 "Basic " + (m_user + u':' + m_password).toUtf8().toBase64());
-        for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-            request.setRawHeader(it.key(), it.value());
-        if (!body.isEmpty() && !headers.contains("Content-Type"))
-            request.setHeader(QNetworkRequest::ContentTypeHeader, kXmlType);
-
-        ++m_requests;
-        std::unique_ptr<QNetworkReply> reply(m_network->sendCustomRequest(request, verb, body));
+        std::unique_ptr<QNetworkReply> reply;
+        if (m_early && hop == 0 && m_early->verb == verb && m_early->url == url && m_early->body == body &&
+            m_early->headers == headers)
+            reply = std::move(m_early->reply);  // sent ahead: its signals come as this loop runs
+        else
+            reply.reset(send(verb, url, body, headers));
+        m_early.reset();
         QEventLoop loop;
         QString failure;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -215,12 +251,7 @@ std::optional<DavClient::Listing> DavClient::syncCollection(const QUrl& collecti
     listing.full = start.isEmpty();
     QString token = start;
     for (int round = 0; round < 1000; ++round) {
-        const QByteArray body = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                                  "<D:sync-collection xmlns:D=\"DAV:\"><D:sync-token>") +
-                                DavXml::escape(token).toUtf8() +
-                                QByteArrayLiteral("</D:sync-token><D:sync-level>1</D:sync-level>"
-                                                  "<D:prop><D:getetag/></D:prop></D:sync-collection>");
-        const Response response = request("REPORT", collection, body, {{"Depth", "1"}});
+        const Response response = request("REPORT", collection, syncCollectionBody(token), kDepthOne);
         if (response.status == 403 || response.status == 409) {
             if (DavXml::errorConditions(response.body).contains(QStringLiteral("valid-sync-token")))
                 return std::nullopt;

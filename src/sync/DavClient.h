@@ -12,6 +12,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // A CardDAV client over Qt's network classes, one request at a time, waiting in a local event loop
 // (it lives on the sync's own thread). Every request is bounded: an answer that stalls for longer
@@ -64,6 +65,9 @@ public:
     // not do sync-collection, or no longer knows the token (403 valid-sync-token): the caller asks
     // for a full listing. A 507 (truncated) answer is continued from its token until complete.
     std::optional<Listing> syncCollection(const QUrl& collection, const QString& token);
+    // Sends syncCollection's first request now, so that the server works on it while the caller
+    // reads what it needs; the syncCollection() that follows takes its answer.
+    void sendSyncCollection(const QUrl& collection, const QString& token);
     // Every card's href and ETag (PROPFIND depth 1), for servers without sync-collection.
     Listing listAll(const QUrl& collection);
     // The collection's CTag (empty when the server has none).
@@ -77,6 +81,9 @@ public:
     QString normalHref(const QString& href) const { return resolve(href).path(QUrl::FullyEncoded); }
 
 private:
+    struct Early;
+    QNetworkReply* send(const QByteArray& verb, const QUrl& url, const QByteArray& body,
+                        const QHash<QByteArray, QByteArray>& headers);
     DavMultiStatus multiStatus(const QByteArray& verb, const QUrl& url, int depth, const QByteArray& body);
     [[noreturn]] void fail(const Response& response, const QString& what) const;
 
@@ -88,4 +95,5 @@ private:
     int m_timeoutMs = 30000;
     qint64 m_maxBody = 64LL << 20;
     int m_requests = 0;
+    std::unique_ptr<Early> m_early;  // a request sent ahead of its call
 };

@@ -83,7 +83,11 @@ SyncCounts SyncEngine::run()
     for (int i = 0; i < kMaxRounds; ++i)
         if (!round())
             break;
-    m_counts.conflicts = int(m_store.conflicts().size());
+    // What waits for the person, as the last pass left it (SyncStore::conflicts() lists the same).
+    m_counts.conflicts = 0;
+    for (const SyncItem& item : std::as_const(m_items))
+        if (!item.conflict.isEmpty() && item.contactId && m_local.contains(*item.contactId))
+            ++m_counts.conflicts;
     report(QStringLiteral("Done"));
     return m_counts;
 }
@@ -109,6 +113,9 @@ SyncFields SyncEngine::serverVersion(const SyncItem& item, const SyncFields& loc
 // next pass lists again and the stored token comes after this sync's own changes.
 bool SyncEngine::round()
 {
+    // The server answers the listing while this book's side is read.
+    const QString token = m_store.state(QStringLiteral("SyncToken"));
+    m_client.sendSyncCollection(m_collection, token);
     m_items = m_store.items();
     m_local = m_store.contacts();
     m_localByUid.clear();
@@ -121,7 +128,6 @@ bool SyncEngine::round()
 
     // 1. What changed on the server.
     report(QStringLiteral("Listing the address book"));
-    const QString token = m_store.state(QStringLiteral("SyncToken"));
     std::optional<DavClient::Listing> listing = m_client.syncCollection(m_collection, token);
     bool full = !listing || listing->full;
     QString ctag;
@@ -198,8 +204,11 @@ bool SyncEngine::round()
     }
 
     // 3. Into this book, all in one transaction.
+    const bool changedThere = !fetched.isEmpty() || !removed.isEmpty() ||
+                              (emptied && m_options.emptyServer == SyncOptions::EmptyServer::SendAgain);
     report(QStringLiteral("Merging"));
-    m_store.begin();
+    if (changedThere)
+        m_store.begin();
     try {
         for (const DavClient::Entry& entry : std::as_const(fetched)) {
             if (entry.etag.isEmpty()) {
@@ -229,24 +238,30 @@ bool SyncEngine::round()
         }
         for (const QString& href : std::as_const(removed))
             removedRemote(href);
-        m_store.commit();
+        if (changedThere)
+            m_store.commit();
     } catch (...) {
-        m_store.rollback();
+        if (changedThere)
+            m_store.rollback();
         throw;
     }
     // Only a complete pass may move the token on: a card passed over is asked for again next time.
-    if (!m_failedDownloads && !listing->syncToken.isEmpty())
+    if (!m_failedDownloads && !listing->syncToken.isEmpty() && listing->syncToken != token)
         m_store.setState(QStringLiteral("SyncToken"), listing->syncToken);
 
-    // 4. This book's changes up.
+    // 4. This book's changes up (read again where the server's changes came in).
     bool sent = false;
-    m_items = m_store.items();
-    m_local = m_store.contacts();
-    m_hrefOfContact.clear();
-    for (const SyncItem& item : std::as_const(m_items))
-        if (item.contactId)
-            m_hrefOfContact.insert(*item.contactId, item.href);
-    for (const SyncItem& item : std::as_const(m_items)) {
+    if (changedThere) {
+        m_items = m_store.items();
+        m_local = m_store.contacts();
+        m_hrefOfContact.clear();
+        for (const SyncItem& item : std::as_const(m_items))
+            if (item.contactId)
+                m_hrefOfContact.insert(*item.contactId, item.href);
+    }
+    // Over a copy: sending changes m_items (an answered deletion takes its item out).
+    const QHash<QString, SyncItem> items = m_items;
+    for (const SyncItem& item : items) {
         if (!item.contactId) {
             report(QStringLiteral("Sending changes"));
             deleteRemote(item);
