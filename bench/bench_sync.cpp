@@ -1,7 +1,12 @@
 // The address-book sync against a private Radicale on 127.0.0.1: the first sync of N contacts up
 // (every contact a PUT) and down (a listing and addressbook-multiget in batches), and a sync with
 // nothing changed (one request). Beside each, the same requests sent by a plain script
-// (bench/sync_raw.py), and the ratio. TELVARIN_BENCH_SYNC_SIZE picks N (10,000).
+// (bench/sync_raw.py), and the ratio, with the processor time of each side and the load average
+// (the machine may be busy with other work). TELVARIN_BENCH_SYNC_SIZE picks N (10,000).
+//
+// Radicale checks a new card's UID against every card of the address book on each PUT, which makes
+// sending n cards cost n*n/2 file reads on the server; bench/radicale_uid_index.py answers that check
+// from an index, and the server runs with it unless TELVARIN_BENCH_SYNC_STOCK is set.
 #include "support/BenchRun.h"
 #include "sync/Radicale.h"
 
@@ -16,12 +21,40 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
 struct Raw {
     double ms = 0;
     int requests = 0;
+};
+
+// Processor seconds of this process, or of its children that ended.
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(u' ', 0, 2) : QStringLiteral("?");
+}
+
+// Processor time of the program (`self`) and of the script (`children`) over one step.
+struct Cpu {
+    double self = cpuSeconds(RUSAGE_SELF);
+    double children = cpuSeconds(RUSAGE_CHILDREN);
+    void print(const char* what)
+    {
+        std::printf("    processor time of %s: program %.2f s, script %.2f s; load average %s\n", what,
+                    cpuSeconds(RUSAGE_SELF) - self, cpuSeconds(RUSAGE_CHILDREN) - children, qPrintable(loadAverage()));
+        *this = Cpu();
+    }
 };
 
 Raw script(const QStringList& arguments)
@@ -59,7 +92,8 @@ int main(int argc, char* argv[])
     const int contacts = qEnvironmentVariableIsSet("TELVARIN_BENCH_SYNC_SIZE")
                              ? qEnvironmentVariableIntValue("TELVARIN_BENCH_SYNC_SIZE")
                              : 10000;
-    Radicale server;
+    const bool stock = qEnvironmentVariableIsSet("TELVARIN_BENCH_SYNC_STOCK");
+    Radicale server(stock ? QString() : QStringLiteral("radicale_uid_index"), QStringLiteral(TELVARIN_SOURCE_DIR "/bench"));
     if (!server.running()) {
         std::printf("Radicale cannot start here: no sync figures.\n");
         return 0;
@@ -71,7 +105,9 @@ int main(int argc, char* argv[])
     Schema::CreateDatabase(empty, false);
     for (const char* book : {"/alice/up/", "/alice/raw/"})
         Phone(server.base(), QString::fromLatin1(book)).create();
-    std::printf("Sync with a private Radicale, %d contacts\n", contacts);
+    std::printf("Sync with a private Radicale (%s), %d contacts; load average %s\n",
+                stock ? "its own storage" : "UID check from an index", contacts, qPrintable(loadAverage()));
+    Cpu cpu;
 
     // Up: every contact a card.
     ConnectionPtr connection = open(here);
@@ -93,6 +129,7 @@ int main(int argc, char* argv[])
     const Raw rawUp = script({QStringLiteral("put"), server.base() + QStringLiteral("/alice/raw/"), cards});
     BenchRun::Print("First sync up: every contact sent (vs the same PUTs from a script)", contacts, upMs, rawUp.ms);
     std::printf("    %d sent in %d requests; the script %d requests\n", up.sent, up.requests, rawUp.requests);
+    cpu.print("the first sync up");
 
     // Down: an empty book takes every card.
     ConnectionPtr fresh = open(empty);
@@ -104,6 +141,7 @@ int main(int argc, char* argv[])
                     rawDown.ms);
     std::printf("    %d received in %d requests; the script %d requests\n", down.received, down.requests,
                 rawDown.requests);
+    cpu.print("the first sync down");
 
     // Nothing changed: one request.
     int requests = 0;
@@ -116,5 +154,6 @@ int main(int argc, char* argv[])
         rawNoChange += script({QStringLiteral("nochange"), server.base() + QStringLiteral("/alice/up/"), token}).ms / 5;
     BenchRun::Print("Sync with nothing changed (vs one sync-collection from a script)", contacts, noChange, rawNoChange);
     std::printf("    %d request(s)\n", requests);
+    cpu.print("5 syncs with nothing changed and 5 scripts");
     return 0;
 }

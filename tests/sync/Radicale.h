@@ -19,10 +19,11 @@
 #include <sys/types.h>
 
 // A Radicale CardDAV server of the test's own: 127.0.0.1, a free port, a private folder, no
-// login check; stopped by its process id when the test ends.
+// login check; stopped by its process id when the test ends. `storage` names another storage module
+// (a Python module in `moduleFolder`) in place of Radicale's own.
 class Radicale {
 public:
-    Radicale()
+    explicit Radicale(const QString& storage = QString(), const QString& moduleFolder = QString())
     {
         QTcpServer probe;
         if (!probe.listen(QHostAddress::LocalHost, 0))
@@ -35,6 +36,12 @@ public:
                                 QStringLiteral("none"), QStringLiteral("--storage-filesystem-folder"),
                                 m_dir.path() + QStringLiteral("/collections"), QStringLiteral("--logging-level"),
                                 QStringLiteral("error")});
+        if (!storage.isEmpty()) {
+            m_process.setArguments(m_process.arguments() + QStringList{QStringLiteral("--storage-type"), storage});
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("PYTHONPATH"), moduleFolder);
+            m_process.setProcessEnvironment(environment);
+        }
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start();
         if (!m_process.waitForStarted(5000))
