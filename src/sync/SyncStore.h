@@ -18,7 +18,7 @@ struct SyncItem {
     QString uid;                      // the card's UID
     QString etag;
     SyncFields base;    // the card's fields at `etag`
-    QByteArray kept;    // the card's properties without a field of their own
+    QByteArray kept;    // the card's properties without a field of their own, and those with one (SyncCard)
     SyncFields conflict;  // field → the server's value, for fields waiting for the person's choice
 };
 
