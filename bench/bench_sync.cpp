@@ -6,7 +6,9 @@
 //
 // Radicale checks a new card's UID against every card of the address book on each PUT, which makes
 // sending n cards cost n*n/2 file reads on the server; bench/radicale_uid_index.py answers that check
-// from an index, and the server runs with it unless TELVARIN_BENCH_SYNC_STOCK is set.
+// from an index, and the server runs with it unless TELVARIN_BENCH_SYNC_STOCK is set. With
+// TELVARIN_BENCH_SYNC_DOWN_ONLY the cards are put in the server's folder directly (as the program
+// writes them) and only the sync down and the sync with nothing changed are measured.
 #include "support/BenchRun.h"
 #include "sync/Radicale.h"
 
@@ -109,31 +111,46 @@ int main(int argc, char* argv[])
                 stock ? "its own storage" : "UID check from an index", contacts, qPrintable(loadAverage()));
     Cpu cpu;
 
-    // Up: every contact a card.
     ConnectionPtr connection = open(here);
     QElapsedTimer clock;
-    clock.start();
-    const SyncCounts up = SyncEngine(*connection, options(server, QStringLiteral("/alice/up/"))).run();
-    const double upMs = double(clock.elapsed());
-    // The script sends the same cards.
-    const QString cards = work.path() + QStringLiteral("/cards");
-    QDir().mkpath(cards);
-    {
-        SyncStore store(*connection);
-        for (const SyncItem& item : store.items()) {
-            QFile file(cards + u'/' + item.href.section(u'/', -1));
+    if (qEnvironmentVariableIsSet("TELVARIN_BENCH_SYNC_DOWN_ONLY")) {
+        const QString folder = server.folder() + QStringLiteral("/collection-root/alice/up/");
+        for (const LocalContact& contact : SyncStore(*connection).contacts()) {
+            QFile file(folder + contact.uid + QStringLiteral(".vcf"));
             file.open(QIODevice::WriteOnly);
-            file.write(SyncCard::write(item.base, item.uid, item.kept));
+            file.write(SyncCard::write(contact.fields, contact.uid, {}));
         }
+        Phone(server.base(), QStringLiteral("/alice/up/")).names();  // the server reads them once, untimed
+        cpu = Cpu();
+    } else {
+        // Up: every contact a card.
+        clock.start();
+        const SyncCounts up = SyncEngine(*connection, options(server, QStringLiteral("/alice/up/"))).run();
+        const double upMs = double(clock.elapsed());
+        // The script sends the same cards.
+        const QString cards = work.path() + QStringLiteral("/cards");
+        QDir().mkpath(cards);
+        {
+            SyncStore store(*connection);
+            for (const SyncItem& item : store.items()) {
+                QFile file(cards + u'/' + item.href.section(u'/', -1));
+                file.open(QIODevice::WriteOnly);
+                file.write(SyncCard::write(item.base, item.uid, item.kept));
+            }
+        }
+        const Raw rawUp = script({QStringLiteral("put"), server.base() + QStringLiteral("/alice/raw/"), cards});
+        BenchRun::Print("First sync up: every contact sent (vs the same PUTs from a script)", contacts, upMs, rawUp.ms);
+        std::printf("    %d sent in %d requests; the script %d requests\n", up.sent, up.requests, rawUp.requests);
+        cpu.print("the first sync up");
     }
-    const Raw rawUp = script({QStringLiteral("put"), server.base() + QStringLiteral("/alice/raw/"), cards});
-    BenchRun::Print("First sync up: every contact sent (vs the same PUTs from a script)", contacts, upMs, rawUp.ms);
-    std::printf("    %d sent in %d requests; the script %d requests\n", up.sent, up.requests, rawUp.requests);
-    cpu.print("the first sync up");
 
-    // Down: an empty book takes every card.
+    // Down: an empty book takes every card. The server's first full listing and first reading of the
+    // cards write its caches (sync-token history, parsed cards): an untimed pass of the script does
+    // that, so that neither side measured pays for it.
+    script({QStringLiteral("down"), server.base() + QStringLiteral("/alice/up/")});
+    cpu = Cpu();
     ConnectionPtr fresh = open(empty);
-    clock.restart();
+    clock.start();
     const SyncCounts down = SyncEngine(*fresh, options(server, QStringLiteral("/alice/up/"))).run();
     const double downMs = double(clock.elapsed());
     const Raw rawDown = script({QStringLiteral("down"), server.base() + QStringLiteral("/alice/up/")});

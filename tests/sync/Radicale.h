@@ -70,6 +70,7 @@ public:
     bool running() const { return m_running; }
     QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
+    QString folder() const { return m_dir.path() + QStringLiteral("/collections"); }
 
 private:
     QTemporaryDir m_dir;
