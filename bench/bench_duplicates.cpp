@@ -4,32 +4,33 @@
 // numbers and role addresses: recall and the share of reported pairs that are false.
 #include "support/BenchRun.h"
 
-#include "database/Access1.h"
 #include "data/Connection.h"
+#include "database/Access1.h"
 #include "safety/DuplicateFinder.h"
 
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QSet>
-#include <sqlite3.h>
 
 namespace {
 
 struct Planted {
     std::vector<DuplicateFinder::Contact> contacts;
     QSet<QPair<qint64, qint64>> pairs;  // the duplicates made on purpose
+    QHash<qint64, int> kind;            // of each copy
 };
 
 Planted plant()
 {
-    static const QStringList firsts = {"John", "Mary", "James", "Anna", "Peter", "Laura", "David", "Sarah", "Michael",
-                                       "Emma", "Robert", "Julia", "Thomas", "Maria", "Daniel", "Sophie", "Paul",
-                                       "Clara", "Mark", "Helen", "José", "Zoë", "Björn", "Agnès", "Łukasz"};
-    static const QStringList lasts = {"Smith",   "Jones",  "Brown",  "Taylor", "Wilson",  "Evans",  "Thomas",
-                                      "Roberts", "Walker", "Wright", "Müller", "Schmidt", "García", "Novák",
-                                      "Nowak",   "Rossi",  "Dubois", "Jensen", "Hansen",  "Berg",   "Larsen",
-                                      "Moreau",  "Silva",  "Costa",  "Kowalski", "Fischer", "Weber", "Meyer",
-                                      "Wagner",  "Becker"};
+    static const QStringList firsts = {"John",   "Mary",    "James", "Anna",   "Peter", "Laura",  "David",
+                                       "Sarah",  "Michael", "Emma",  "Robert", "Julia", "Thomas", "Maria",
+                                       "Daniel", "Sophie",  "Paul",  "Clara",  "Mark",  "Helen",  "José",
+                                       "Zoë",    "Björn",   "Agnès", "Łukasz"};
+    static const QStringList lasts = {
+        "Smith",  "Jones",   "Brown",  "Taylor", "Wilson",   "Evans",   "Thomas", "Roberts", "Walker", "Wright",
+        "Müller", "Schmidt", "García", "Novák",  "Nowak",    "Rossi",   "Dubois", "Jensen",  "Hansen", "Berg",
+        "Larsen", "Moreau",  "Silva",  "Costa",  "Kowalski", "Fischer", "Weber",  "Meyer",   "Wagner", "Becker"};
     QRandomGenerator random(2026);
     Planted planted;
     const int companies = 400;
@@ -42,6 +43,22 @@ Planted plant()
     std::vector<QString> switchboards;
     for (int c = 0; c < companies; ++c)
         switchboards.push_back(phone());
+    // The 9,000 originals are distinct people: no two share a name together with a company, a birthday
+    // or an address, which the finder rightly reports as one person (750 names among 9,000 people
+    // would otherwise give a hundred such pairs by chance).
+    QSet<QString> taken;
+    const auto facts = [](const DuplicateFinder::Contact& c) {
+        QStringList name =
+            QString::fromStdString(DuplicateFinder::FoldName(c.firstName + u' ' + c.lastName)).split(u' ');
+        name.sort();
+        const QString key = name.join(u' ') + u'|';
+        QStringList keys{key + DuplicateFinder::FoldName(c.company).c_str()};
+        if (!c.birthdate.isEmpty())
+            keys.append(key + c.birthdate);
+        if (!c.address.isEmpty())
+            keys.append(key + DuplicateFinder::FoldName(c.address + u' ' + c.postalCode).c_str());
+        return keys;
+    };
     qint64 id = 0;
     const int originals = 9000;
     for (int i = 0; i < originals; ++i) {
@@ -65,12 +82,21 @@ Planted plant()
                                                .arg(i)
                                                .arg(company);
         if (random.bounded(2) == 0) {
-            c.address = QStringLiteral("%1 %2 Street").arg(1 + random.bounded(200)).arg(lasts[random.bounded(lasts.size())]);
+            c.address =
+                QStringLiteral("%1 %2 Street").arg(1 + random.bounded(200)).arg(lasts[random.bounded(lasts.size())]);
             c.postalCode = QString::number(10000 + random.bounded(80000));
         }
         if (random.bounded(3) == 0)
-            c.birthdate = QDate(1950 + random.bounded(50), 1 + random.bounded(12), 1 + random.bounded(28))
-                              .toString(Qt::ISODate);
+            c.birthdate =
+                QDate(1950 + random.bounded(50), 1 + random.bounded(12), 1 + random.bounded(28)).toString(Qt::ISODate);
+        const QStringList keys = facts(c);
+        if (std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return taken.contains(key); })) {
+            --i;
+            --id;
+            continue;
+        }
+        for (const QString& key : keys)
+            taken.insert(key);
         planted.contacts.push_back(c);
     }
     // 1,000 duplicates of five kinds, 200 each.
@@ -94,9 +120,10 @@ Planted plant()
                 copy.lastName = original.lastName;
                 if (!original.mobilePhone.isEmpty())
                     copy.mobilePhone = QString(original.mobilePhone).remove("+1 ").replace(' ', '-');
-                else if (!original.workPhone.isEmpty() && !std::count(switchboards.begin(), switchboards.end(),
-                                                                      original.workPhone))
-                    copy.homePhone = "(" + QString(original.workPhone).remove("+1 ").replace(' ', ") ", Qt::CaseSensitive);
+                else if (!original.workPhone.isEmpty() &&
+                         !std::count(switchboards.begin(), switchboards.end(), original.workPhone))
+                    copy.homePhone =
+                        "(" + QString(original.workPhone).remove("+1 ").replace(' ', ") ", Qt::CaseSensitive);
                 else {
                     --d;
                     --id;
@@ -133,6 +160,7 @@ Planted plant()
         }
         planted.contacts.push_back(copy);
         planted.pairs.insert({original.id, copy.id});
+        planted.kind.insert(copy.id, d % 5);
     }
     return planted;
 }
@@ -158,6 +186,33 @@ void plantedSet(int contacts)
     int falsePairs = 0;
     for (const auto& [a, b] : reported)
         falsePairs += person.value(a) != person.value(b) ? 1 : 0;
+    // TELVARIN_BENCH_DUPLICATES_LIST=1 lists every missed and every false pair, with what the finder
+    // makes of the two alone ("linked through others" when it pairs them only through a third).
+    if (qEnvironmentVariableIsSet("TELVARIN_BENCH_DUPLICATES_LIST")) {
+        QHash<qint64, const DuplicateFinder::Contact*> byId;
+        for (const DuplicateFinder::Contact& c : planted.contacts)
+            byId.insert(c.id, &c);
+        const auto show = [&](qint64 id) {
+            const DuplicateFinder::Contact& c = *byId.value(id);
+            return QStringLiteral("%1 [%2|%3|%4|%5|%6|%7|%8|%9|%10]")
+                .arg(QString::number(id), c.firstName, c.lastName, c.company, c.email, c.workPhone, c.homePhone,
+                     c.mobilePhone, c.address + u' ' + c.postalCode)
+                .arg(c.birthdate);
+        };
+        const auto alone = [&](qint64 a, qint64 b) {
+            const QList<DuplicateFinder::Group> pair =
+                DuplicateFinder::Find(std::vector<DuplicateFinder::Contact>{*byId.value(a), *byId.value(b)});
+            return pair.isEmpty() ? QStringLiteral("linked through others") : pair.front().reasons.join(u',');
+        };
+        static const char* const kinds[] = {"same e-mail", "own number", "swapped names", "folded letters", "typo"};
+        for (const auto& pair : planted.pairs)
+            if (!reported.contains(pair))
+                printf("missed (%s): %s ~ %s\n", kinds[planted.kind.value(pair.second)], qPrintable(show(pair.first)),
+                       qPrintable(show(pair.second)));
+        for (const auto& [a, b] : reported)
+            if (person.value(a) != person.value(b))
+                printf("false (%s): %s ~ %s\n", qPrintable(alone(a, b)), qPrintable(show(a)), qPrintable(show(b)));
+    }
     BenchRun::Note("  planted set: 10,000 contacts, 1,000 duplicates", contacts,
                    QString::asprintf("recall %.1f %% (%d of %d), false pairs %.2f %% (%d of %d reported)",
                                      100.0 * found / double(planted.pairs.size()), found, int(planted.pairs.size()),

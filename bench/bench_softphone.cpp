@@ -92,6 +92,10 @@ int main(int argc, char** argv)
         });
         sqlite3_finalize(find);
         sqlite3_close(db);
+        // The lookup alone, without the window: the number parsed and normalised, the index asked, the
+        // contact and its last call read.
+        const double lookup = BenchRun::MedianMs(21, [&] { logger.index().find(peer); });
+        BenchRun::Print("caller found, no window (vs indexed lookup)", contacts, lookup, raw);
         BenchRun::Print("caller window after CALL_INCOMING (vs indexed lookup)", contacts, program, raw);
         BenchRun::Note("  caller", contacts, QString("%1 (%2), contact %3").arg(shownName, typed).arg(found));
 

@@ -19,28 +19,28 @@ struct Person {
     std::string first, last;  // folded
     std::string name;         // folded tokens of both, sorted: the same whichever way round
     std::string company;
-    std::string email;        // lower case, trimmed; empty for a role address
-    std::string domain;       // of a company's address (not a free mail service)
+    std::string email;                  // lower case, trimmed; empty for a role address
+    std::string domain;                 // of a company's address (not a free mail service)
     std::array<std::string, 3> phones;  // work, home, mobile keys
-    std::string address;      // folded address and post code
+    std::string address;                // folded address and post code
     std::string birthdate;
 };
 
-const char* const kRoles[] = {"info",      "sales",    "admin",    "office",  "contact", "support", "hello",
-                              "mail",      "enquiries", "enquiry", "billing", "accounts", "team",   "noreply",
-                              "no-reply",  "webmaster", "postmaster", "service", "help",    "marketing", "hr",
-                              "jobs",      "press",    "reception", "orders",  "feedback", "careers", "invoices"};
-const char* const kFreeMail[] = {"gmail.com",  "googlemail.com", "yahoo.com",   "hotmail.com", "outlook.com",
-                                 "live.com",   "aol.com",        "icloud.com",  "me.com",      "gmx.de",
-                                 "gmx.net",    "web.de",         "mail.com",    "proton.me",   "protonmail.com",
-                                 "yandex.ru",  "msn.com",        "example.com", "example.org", "yahoo.co.uk"};
+const char* const kRoles[] = {"info",     "sales",     "admin",      "office",  "contact",  "support",   "hello",
+                              "mail",     "enquiries", "enquiry",    "billing", "accounts", "team",      "noreply",
+                              "no-reply", "webmaster", "postmaster", "service", "help",     "marketing", "hr",
+                              "jobs",     "press",     "reception",  "orders",  "feedback", "careers",   "invoices"};
+const char* const kFreeMail[] = {"gmail.com", "googlemail.com", "yahoo.com",   "hotmail.com", "outlook.com",
+                                 "live.com",  "aol.com",        "icloud.com",  "me.com",      "gmx.de",
+                                 "gmx.net",   "web.de",         "mail.com",    "proton.me",   "protonmail.com",
+                                 "yandex.ru", "msn.com",        "example.com", "example.org", "yahoo.co.uk"};
 
 // Blocks larger than these are shared (a family's mailbox, a switchboard): alone they pair no one.
 constexpr size_t kSharedEmail = 4;
 constexpr size_t kSharedPhone = 3;
-constexpr double kSameName = 0.88;     // names that agree for a shared number
-constexpr double kTypo = 0.93;         // a typo within one company
-constexpr size_t kWindow = 6;          // neighbours compared in a company sorted by name
+constexpr size_t kTypoNames = 200;    // names of one first (or last) name in a company compared pairwise
+constexpr size_t kWindow = 6;         // beyond that, neighbours in alphabetical order only
+constexpr size_t kTypoPartners = 64;  // contacts of the correct spelling a misspelt one is held against
 
 std::string foldAscii(QByteArrayView bytes)
 {
@@ -146,6 +146,10 @@ Person personOf(qint64 id, const std::array<QByteArrayView, 10>& cells)
             email += (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
     if (email.rfind("mailto:", 0) == 0)
         email.erase(0, 7);
+    if (std::any_of(email.begin(), email.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        const QByteArray lower = QString::fromUtf8(email.data(), qsizetype(email.size())).toLower().toUtf8();
+        email.assign(lower.constData(), size_t(lower.size()));
+    }
     const size_t at = email.find('@');
     if (at != std::string::npos && at > 0 && at + 1 < email.size()) {
         const std::string local = email.substr(0, at);
@@ -167,10 +171,7 @@ Person personOf(qint64 id, const std::array<QByteArrayView, 10>& cells)
 
 class Grouping {
 public:
-    explicit Grouping(size_t n) : m_parent(n)
-    {
-        std::iota(m_parent.begin(), m_parent.end(), 0u);
-    }
+    explicit Grouping(size_t n) : m_parent(n) { std::iota(m_parent.begin(), m_parent.end(), 0u); }
     void join(uint32_t a, uint32_t b, int reason)
     {
         if (a == b)
@@ -193,10 +194,11 @@ public:
     std::vector<std::pair<uint32_t, int>> m_reasons;
 };
 
-const QStringList kReasons = {QStringLiteral("same e-mail address"), QStringLiteral("same phone number"),
-                              QStringLiteral("same name and company"), QStringLiteral("same name and address"),
-                              QStringLiteral("same name and birthday"), QStringLiteral("same name and e-mail domain"),
-                              QStringLiteral("similar name, same company")};
+const QStringList kReasons = {
+    QStringLiteral("same e-mail address"),       QStringLiteral("same phone number"),
+    QStringLiteral("same name and company"),     QStringLiteral("same name and address"),
+    QStringLiteral("same name and birthday"),    QStringLiteral("same name and e-mail domain"),
+    QStringLiteral("similar name, same company")};
 enum Reason { Email, Phone, NameCompany, NameAddress, NameBirthday, NameDomain, Typo };
 
 // The people sharing a key, block by block: `keysOf` gives a person's keys (each one once; empty
@@ -249,24 +251,192 @@ auto one(Field field)
     return [field](const Person& p, std::vector<const std::string*>& keys) { keys.push_back(&(p.*field)); };
 }
 
-bool namesAgree(const Person& a, const Person& b)
+// One letter wrong, missing, extra, or two neighbours swapped, but not the first letter: a typing
+// slip rather than another name (Anna and Hanna are two people). Names of two letters have no room
+// for a typo.
+bool oneTypoApart(const std::string& a, const std::string& b)
+{
+    const std::string& s = a.size() <= b.size() ? a : b;
+    const std::string& l = a.size() <= b.size() ? b : a;
+    if (s.size() < 3 || l.size() < 4 || l.size() - s.size() > 1 || s[0] != l[0] || s == l)
+        return false;
+    size_t i = 0;
+    while (i < s.size() && s[i] == l[i])
+        ++i;
+    if (s.size() == l.size()) {
+        if (s.compare(i + 1, std::string::npos, l, i + 1, std::string::npos) == 0)
+            return true;  // one letter wrong
+        return i + 1 < s.size() && s[i] == l[i + 1] && s[i + 1] == l[i] &&
+               s.compare(i + 2, std::string::npos, l, i + 2, std::string::npos) == 0;  // two swapped
+    }
+    return s.compare(i, std::string::npos, l, i + 1, std::string::npos) == 0;  // one letter more
+}
+
+enum class Agreement { None, Loose, Exact };
+
+// Two parts of a name: the same, one missing or an initial of the other, or a typo apart.
+Agreement partsAgree(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return Agreement::Exact;
+    if (a.empty() || b.empty())
+        return Agreement::Loose;
+    if ((a.size() == 1 && b[0] == a[0]) || (b.size() == 1 && a[0] == b[0]) || oneTypoApart(a, b))
+        return Agreement::Loose;
+    return Agreement::None;
+}
+
+// The names of two contacts: the same once folded (either way round), loosely alike (in one part an
+// initial, a missing part or a typo, the other part the same), or not alike.
+Agreement namesAgree(const Person& a, const Person& b)
 {
     if (a.name.empty() || b.name.empty())
-        return true;
-    return a.name == b.name || DuplicateFinder::JaroWinkler(a.name, b.name) >= kSameName;
+        return Agreement::Loose;
+    if (a.name == b.name)
+        return Agreement::Exact;
+    const auto inOrder = [](const std::string& f1, const std::string& l1, const std::string& f2,
+                            const std::string& l2) {
+        const Agreement first = partsAgree(f1, f2);
+        const Agreement last = partsAgree(l1, l2);
+        return first != Agreement::None && last != Agreement::None &&
+               (first == Agreement::Exact || last == Agreement::Exact);
+    };
+    return inOrder(a.first, a.last, b.first, b.last) || inOrder(a.first, a.last, b.last, b.first) ? Agreement::Loose
+                                                                                                  : Agreement::None;
+}
+
+bool differ(const std::string& a, const std::string& b)
+{
+    return !a.empty() && !b.empty() && a != b;
+}
+
+bool anyPhone(const Person& p)
+{
+    return std::any_of(p.phones.begin(), p.phones.end(), [](const std::string& key) { return !key.empty(); });
+}
+
+bool sharePhone(const Person& a, const Person& b)
+{
+    for (const std::string& key : a.phones)
+        if (!key.empty() && std::find(b.phones.begin(), b.phones.end(), key) != b.phones.end())
+            return true;
+    return false;
+}
+
+// What tells two people apart whose names are only loosely alike: a fact both have and that differs
+// (a person has one birthday, one own address, and shares numbers with a copy of himself).
+bool contradict(const Person& a, const Person& b)
+{
+    return differ(a.birthdate, b.birthdate) || differ(a.email, b.email) || differ(a.address, b.address) ||
+           (anyPhone(a) && anyPhone(b) && !sharePhone(a, b));
+}
+
+// Members of one block that share a fact, joined unless their birthdays differ (a father and a son of
+// one name at one address are two people). The dated ones first, so that an undated one joins one of
+// them and never links two people of other birthdays.
+template <typename FactOf>
+void joinAlike(const std::vector<Person>& people, std::vector<uint32_t> members, FactOf factOf, Grouping& groups,
+               int reason)
+{
+    std::stable_sort(members.begin(), members.end(), [&](uint32_t a, uint32_t b) {
+        const std::string& fa = factOf(people[a]);
+        const std::string& fb = factOf(people[b]);
+        if (fa != fb)
+            return fa < fb;
+        return !people[a].birthdate.empty() && people[b].birthdate.empty();
+    });
+    std::vector<uint32_t> dated;  // the first of each birthday in the current run
+    for (size_t i = 0; i < members.size();) {
+        const std::string& fact = factOf(people[members[i]]);
+        size_t j = i;
+        while (j < members.size() && factOf(people[members[j]]) == fact)
+            ++j;
+        if (!fact.empty() && j - i > 1) {
+            dated.clear();
+            uint32_t undated = UINT32_MAX;
+            for (size_t k = i; k < j; ++k) {
+                const uint32_t m = members[k];
+                const std::string& birthdate = people[m].birthdate;
+                if (birthdate.empty()) {
+                    if (!dated.empty())
+                        groups.join(dated.front(), m, reason);
+                    else if (undated != UINT32_MAX)
+                        groups.join(undated, m, reason);
+                    else
+                        undated = m;
+                    continue;
+                }
+                const auto same = std::find_if(dated.begin(), dated.end(),
+                                               [&](uint32_t d) { return people[d].birthdate == birthdate; });
+                if (same != dated.end())
+                    groups.join(*same, m, reason);
+                else
+                    dated.push_back(m);
+            }
+        }
+        i = j;
+    }
+}
+
+// Within one company, contacts whose first names are the same and whose last names are a typo apart
+// (or the other way round), unless another fact tells them apart. `part` is the name part that must
+// be the same, `other` the one compared.
+void joinTypos(const std::vector<Person>& people, std::vector<uint32_t> block, std::string Person::*part,
+               std::string Person::*other, Grouping& groups)
+{
+    std::sort(block.begin(), block.end(), [&](uint32_t a, uint32_t b) {
+        const Person& pa = people[a];
+        const Person& pb = people[b];
+        return pa.*part != pb.*part ? pa.*part < pb.*part : pa.*other < pb.*other;
+    });
+    // Runs of one name, their distinct other parts compared pairwise (a long run by neighbours only).
+    struct Name {
+        size_t from, to;  // members with this name in `block`
+    };
+    std::vector<Name> names;
+    const auto joinNames = [&](const Name& x, const Name& y) {
+        const Name& few = x.to - x.from <= y.to - y.from ? x : y;
+        const Name& many = &few == &x ? y : x;
+        for (size_t i = few.from; i < few.to; ++i)
+            for (size_t j = many.from; j < many.to && j < many.from + kTypoPartners; ++j)
+                if (!contradict(people[block[i]], people[block[j]])) {
+                    groups.join(block[i], block[j], Typo);
+                    break;
+                }
+    };
+    for (size_t i = 0; i < block.size();) {
+        const std::string& same = people[block[i]].*part;
+        size_t j = i;
+        names.clear();
+        while (j < block.size() && people[block[j]].*part == same) {
+            size_t k = j + 1;
+            while (k < block.size() && people[block[k]].*part == same &&
+                   people[block[k]].*other == people[block[j]].*other)
+                ++k;
+            names.push_back({j, k});
+            j = k;
+        }
+        if (!same.empty()) {
+            for (size_t x = 0; x < names.size(); ++x)
+                for (size_t y = x + 1; y < names.size() && (names.size() <= kTypoNames || y <= x + kWindow); ++y)
+                    if (oneTypoApart(people[block[names[x].from]].*other, people[block[names[y].from]].*other))
+                        joinNames(names[x], names[y]);
+        }
+        i = j;
+    }
 }
 
 QList<DuplicateFinder::Group> find(std::vector<Person>& people)
 {
     Grouping groups(people.size());
-    forEachBlock(people, one(&Person::email),
-                 [&](const std::vector<uint32_t>& block) {
-                     if (block.size() > kSharedEmail)
-                         return;
-                     for (size_t i = 1; i < block.size(); ++i)
-                         groups.join(block[0], block[i], Email);
-                 });
-    // A number in any of the phone fields of one record and any of another's.
+    forEachBlock(people, one(&Person::email), [&](const std::vector<uint32_t>& block) {
+        if (block.size() > kSharedEmail)
+            return;
+        for (size_t i = 1; i < block.size(); ++i)
+            groups.join(block[0], block[i], Email);
+    });
+    // A number in any of the phone fields of one record and any of another's: a few sharing it pair
+    // when their names are alike, more (a switchboard) only when their names are the same.
     forEachBlock(
         people,
         [](const Person& p, std::vector<const std::string*>& keys) {
@@ -277,55 +447,32 @@ QList<DuplicateFinder::Group> find(std::vector<Person>& people)
             if (block.size() > kSharedPhone * 20)
                 return;
             for (size_t i = 0; i < block.size(); ++i)
-                for (size_t j = i + 1; j < block.size(); ++j)
-                    if (block.size() <= kSharedPhone ? namesAgree(people[block[i]], people[block[j]])
-                                                     : people[block[i]].name == people[block[j]].name)
+                for (size_t j = i + 1; j < block.size(); ++j) {
+                    const Person& a = people[block[i]];
+                    const Person& b = people[block[j]];
+                    const Agreement names = namesAgree(a, b);
+                    if (names == Agreement::Exact
+                            ? !differ(a.birthdate, b.birthdate)
+                            : names == Agreement::Loose && block.size() <= kSharedPhone && !contradict(a, b))
                         groups.join(block[i], block[j], Phone);
+                }
         });
-    // The same name: pairs only where another fact agrees, found by sub-blocks of that fact.
-    forEachBlock(people, one(&Person::name),
-                 [&](const std::vector<uint32_t>& block) {
-                     const auto pairBy = [&](auto factOf, int reason) {
-                         std::map<std::string, uint32_t> first;
-                         for (const uint32_t member : block) {
-                             const std::string& fact = factOf(people[member]);
-                             if (fact.empty())
-                                 continue;
-                             const auto [it, added] = first.emplace(fact, member);
-                             if (!added)
-                                 groups.join(it->second, member, reason);
-                         }
-                     };
-                     pairBy([](const Person& p) -> const std::string& { return p.company; }, NameCompany);
-                     pairBy([](const Person& p) -> const std::string& { return p.address; }, NameAddress);
-                     pairBy([](const Person& p) -> const std::string& { return p.birthdate; }, NameBirthday);
-                     pairBy([](const Person& p) -> const std::string& { return p.domain; }, NameDomain);
-                 });
-    // A typo: within a company, neighbours in the order of last names and of first names.
-    forEachBlock(people, one(&Person::company),
-                 [&](const std::vector<uint32_t>& block) {
-                     std::vector<std::pair<std::string, uint32_t>> order;
-                     order.reserve(block.size());
-                     for (const bool byLast : {true, false}) {
-                         order.clear();
-                         for (const uint32_t member : block) {
-                             const Person& p = people[member];
-                             order.emplace_back(byLast ? p.last + ' ' + p.first : p.first + ' ' + p.last, member);
-                         }
-                         std::sort(order.begin(), order.end());
-                         for (size_t i = 0; i < order.size(); ++i)
-                             for (size_t j = i + 1; j < order.size() && j <= i + kWindow; ++j) {
-                                 const Person& a = people[order[i].second];
-                                 const Person& b = people[order[j].second];
-                                 if (a.name.empty() || b.name.empty() || a.name == b.name)
-                                     continue;
-                                 if (DuplicateFinder::JaroWinkler(a.first, b.first) >= kTypo - 0.05 &&
-                                     DuplicateFinder::JaroWinkler(a.last, b.last) >= kTypo - 0.05 &&
-                                     DuplicateFinder::JaroWinkler(a.name, b.name) >= kTypo)
-                                     groups.join(order[i].second, order[j].second, Typo);
-                             }
-                     }
-                 });
+    // The same name: pairs only where another fact agrees.
+    forEachBlock(people, one(&Person::name), [&](const std::vector<uint32_t>& block) {
+        joinAlike(
+            people, block, [](const Person& p) -> const std::string& { return p.company; }, groups, NameCompany);
+        joinAlike(
+            people, block, [](const Person& p) -> const std::string& { return p.address; }, groups, NameAddress);
+        joinAlike(
+            people, block, [](const Person& p) -> const std::string& { return p.birthdate; }, groups, NameBirthday);
+        joinAlike(
+            people, block, [](const Person& p) -> const std::string& { return p.domain; }, groups, NameDomain);
+    });
+    // A typo in the first or the last name within one company.
+    forEachBlock(people, one(&Person::company), [&](const std::vector<uint32_t>& block) {
+        joinTypos(people, block, &Person::first, &Person::last, groups);
+        joinTypos(people, block, &Person::last, &Person::first, groups);
+    });
 
     // Groups by their root, with every reason that joined one of their contacts.
     QHash<uint32_t, int> index;
@@ -352,8 +499,9 @@ QList<DuplicateFinder::Group> find(std::vector<Person>& people)
             if (reasons[size_t(g)].contains(r))
                 result[g].reasons.append(kReasons[r]);
     }
-    std::sort(result.begin(), result.end(),
-              [](const DuplicateFinder::Group& a, const DuplicateFinder::Group& b) { return a.ids.front() < b.ids.front(); });
+    std::sort(result.begin(), result.end(), [](const DuplicateFinder::Group& a, const DuplicateFinder::Group& b) {
+        return a.ids.front() < b.ids.front();
+    });
     return result;
 }
 
@@ -381,8 +529,8 @@ QList<DuplicateFinder::Group> DuplicateFinder::Find(const std::vector<Contact>& 
     std::vector<Person> people;
     people.reserve(contacts.size());
     for (const Contact& c : contacts) {
-        const std::array<QByteArray, 10> texts = {c.firstName.toUtf8(), c.lastName.toUtf8(),    c.company.toUtf8(),
-                                                  c.email.toUtf8(),     c.workPhone.toUtf8(),   c.homePhone.toUtf8(),
+        const std::array<QByteArray, 10> texts = {c.firstName.toUtf8(),   c.lastName.toUtf8(),  c.company.toUtf8(),
+                                                  c.email.toUtf8(),       c.workPhone.toUtf8(), c.homePhone.toUtf8(),
                                                   c.mobilePhone.toUtf8(), c.address.toUtf8(),   c.postalCode.toUtf8(),
                                                   c.birthdate.toUtf8()};
         std::array<QByteArrayView, 10> cells;
@@ -408,45 +556,4 @@ bool DuplicateFinder::IsRoleAddress(const QString& email)
     const QString trimmed = email.trimmed().toLower();
     const qsizetype at = trimmed.indexOf(u'@');
     return at > 0 && isRole(trimmed.left(at).toStdString());
-}
-
-double DuplicateFinder::JaroWinkler(const std::string& a, const std::string& b)
-{
-    if (a == b)
-        return 1.0;
-    const size_t la = a.size();
-    const size_t lb = b.size();
-    if (la == 0 || lb == 0)
-        return 0.0;
-    const size_t range = std::max(la, lb) / 2 > 0 ? std::max(la, lb) / 2 - 1 : 0;
-    std::vector<char> matchedA(la, 0), matchedB(lb, 0);
-    size_t matches = 0;
-    for (size_t i = 0; i < la; ++i) {
-        const size_t from = i > range ? i - range : 0;
-        const size_t to = std::min(i + range + 1, lb);
-        for (size_t j = from; j < to; ++j)
-            if (!matchedB[j] && a[i] == b[j]) {
-                matchedA[i] = matchedB[j] = 1;
-                ++matches;
-                break;
-            }
-    }
-    if (matches == 0)
-        return 0.0;
-    size_t transpositions = 0;
-    for (size_t i = 0, j = 0; i < la; ++i) {
-        if (!matchedA[i])
-            continue;
-        while (!matchedB[j])
-            ++j;
-        if (a[i] != b[j])
-            ++transpositions;
-        ++j;
-    }
-    const double m = double(matches);
-    const double jaro = (m / double(la) + m / double(lb) + (m - double(transpositions) / 2.0) / m) / 3.0;
-    size_t prefix = 0;
-    while (prefix < 4 && prefix < la && prefix < lb && a[prefix] == b[prefix])
-        ++prefix;
-    return jaro + double(prefix) * 0.1 * (1.0 - jaro);
 }
