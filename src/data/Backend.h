@@ -59,6 +59,9 @@ public:
     virtual std::optional<qint64> reserveKey(const QString& /*table*/) { return std::nullopt; }
     // The table's name as the store spells it, when `name` is a table (not a view) of the database.
     virtual std::optional<QString> realTable(const QString& name) = 0;
+    // Tables or views were added or replaced behind the store's back: what it read of them at open
+    // is read again.
+    virtual void reloadCatalog() {}
     // What names a row of `table` in a statement: SQLite's rowid, the key column on a server.
     virtual QString keyExpression(const QString& table) = 0;
     // "column holds exactly this bound value (null included)", for the optimistic update.

@@ -4,18 +4,13 @@
 #include "PostgresStatement.h"
 #include "ServerListener.h"
 #include "data/JetSql.h"
-#include "database/ContactUids.h"
-#include "database/SyncTables.h"
-#include "database/TrashTables.h"
-#include "database/ServerSchema.h"
-#include "database/TelephonyTables.h"
+#include "data/StoreHooks.h"
 
 #include <libpq-fe.h>
 #include <sys/socket.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QSet>
 #include <QFile>
 #include <QStandardPaths>
 #include <QProcess>
@@ -104,11 +99,7 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
                                                             "The %1 is not a Telvarin database (it has no %2 table). "
                                                             "Create it with telvarin-createdb --server.")
                                     .arg(effectiveAddress(), QLatin1String(table)));
-        ensureTables(ContactUids::Table, {ContactUids::ServerStatement()});
-        ensureTables(TelephonyTables::UnknownCallsTable, TelephonyTables::ServerStatements());
-        ensureTables(SyncTables::State, SyncTables::ServerStatements());
-        ensureTrash();
-        ensureReportOrder();
+        StoreHooks::Opened(*this, StoreHooks::StoreKind::Server);
     } catch (...) {
         close();
         throw;
@@ -119,90 +110,6 @@ PostgresBackend::PostgresBackend(const QString& connectionName, const QString& u
 PostgresBackend::~PostgresBackend()
 {
     close();
-}
-
-// A database made before contacts had UIDs, or before the softphone link's or the sync's tables, gets
-// them, once, each in a transaction of its own. A user without the right to create them works on
-// without: exports then carry no UID, callers are not recognised, and sync cannot run.
-void PostgresBackend::ensureTables(const QString& table, const QStringList& statements)
-{
-    if (!realTable(table))
-        addTables(statements);
-}
-
-void PostgresBackend::addTables(const QStringList& statements)
-{
-    try {
-        execute(QStringLiteral("BEGIN"));
-        for (const QString& statement : statements)
-            execute(statement);
-        execute(QStringLiteral("COMMIT"));
-    } catch (const DataError&) {
-        try {
-            execute(QStringLiteral("ROLLBACK"));
-        } catch (const DataError&) {
-        }
-    }
-    readCatalog();
-}
-
-// And one made before deleted contacts were kept gets the trash, the same way; without the right to
-// make it, deletes stay final as they were.
-void PostgresBackend::ensureTrash()
-{
-    {
-        ResultHolder present(run(QStringLiteral("SELECT 1 FROM pg_trigger WHERE tgname = 'ContactsToTrash' AND NOT "
-                                                "tgisinternal"),
-                                 {}));
-        if (PQntuples(present.get()) > 0)
-            return;
-    }
-    addTables(TrashTables::ServerStatements());
-}
-
-// A database made before both stores listed a call without a date or a time first keeps views that
-// list it last. A view still exactly as an earlier version wrote it is brought up to date; one that
-// someone has changed, or that this user may not replace, is left as it is.
-void PostgresBackend::ensureReportOrder()
-{
-    const QList<ServerSchema::ViewRevision> revisions = ServerSchema::ReportOrderRevisions(m_icu);
-    QStringList names;
-    for (const ServerSchema::ViewRevision& view : revisions)
-        names.append(QLatin1Char('\'') + view.name + QLatin1Char('\''));
-    // One look at the catalog is all an up-to-date database costs.
-    QSet<QString> stale;
-    {
-        ResultHolder listed(run(QStringLiteral("SELECT viewname FROM pg_views WHERE schemaname = current_schema() "
-                                               "AND viewname IN (%1) AND position('NULLS FIRST' IN definition) = 0")
-                                    .arg(names.join(QStringLiteral(", "))),
-                                {}));
-        for (int row = 0; row < PQntuples(listed.get()); ++row)
-            stale.insert(QString::fromUtf8(PQgetvalue(listed.get(), row, 0)));
-    }
-    const QString probe = QStringLiteral("telvarin_earlier_view");
-    for (const ServerSchema::ViewRevision& view : revisions) {
-        if (!stale.contains(view.name))
-            continue;
-        const QString quoted = JetSql::quoteName(view.name);
-        try {
-            execute(QStringLiteral("BEGIN"));
-            execute(QString(view.earlier).replace(QStringLiteral("CREATE VIEW ") + quoted,
-                                                  QStringLiteral("CREATE TEMP VIEW ") + probe));
-            ResultHolder same(run(QStringLiteral("SELECT pg_get_viewdef(to_regclass(?)) = "
-                                                 "pg_get_viewdef(to_regclass(?))"),
-                                  {quoted, QStringLiteral("pg_temp.") + probe}));
-            if (PQntuples(same.get()) > 0 && QLatin1String(PQgetvalue(same.get(), 0, 0)) == QLatin1String("t"))
-                execute(QString(view.current).replace(QStringLiteral("CREATE VIEW"),
-                                                      QStringLiteral("CREATE OR REPLACE VIEW")));
-            execute(QStringLiteral("DROP VIEW ") + probe);
-            execute(QStringLiteral("COMMIT"));
-        } catch (const DataError&) {
-            try {
-                execute(QStringLiteral("ROLLBACK"));
-            } catch (const DataError&) {
-            }
-        }
-    }
 }
 
 void PostgresBackend::setUpSession()
@@ -218,6 +125,11 @@ void PostgresBackend::setUpSession()
     static const QRegularExpression zoneName(QStringLiteral("^[A-Za-z0-9_/+-]+$"));
     if (zoneName.match(zone).hasMatch())
         execute(QStringLiteral("SET TimeZone = '%1'").arg(zone));
+}
+
+void PostgresBackend::reloadCatalog()
+{
+    readCatalog();
 }
 
 void PostgresBackend::readCatalog()

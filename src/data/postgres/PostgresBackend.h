@@ -36,6 +36,7 @@ public:
     std::optional<qint64> reserveKey(const QString& table) override;
     QSqlQuery execQuery(const QString& jetSql, const QVariantList& binds) override;
     std::optional<QString> realTable(const QString& name) override;
+    void reloadCatalog() override;
     QString keyExpression(const QString& table) override;
     QString sameValueCondition(const QString& quotedColumn) const override;
     std::vector<Reference> referencesTo(const QString& table) override;
@@ -135,11 +136,6 @@ private:
 private:
     // Runs one of PostgreSQL's client programs on this database; its error output when it failed.
     QString runClient(const QString& program, const QStringList& arguments) const;
-    void ensureTables(const QString& table, const QStringList& statements);
-    // Runs the statements in one transaction; a refusal leaves the database as it was.
-    void addTables(const QStringList& statements);
-    void ensureTrash();
-    void ensureReportOrder();
     void readCatalog();
     void listenForChanges();
     struct pg_result* run(const QString& sql, const QVariantList& binds);

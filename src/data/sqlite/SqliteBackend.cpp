@@ -1,15 +1,11 @@
 #include "SqliteBackend.h"
 
-#include "NameOrderedRows.h"
 #include "NativeStatement.h"
 #include "SqliteBackup.h"
 #include "SqliteCursor.h"
 #include "UnicodeFunctions.h"
 #include "data/JetSql.h"
-#include "database/ContactUids.h"
-#include "database/SyncTables.h"
-#include "database/TelephonyTables.h"
-#include "database/TrashTables.h"
+#include "data/StoreHooks.h"
 
 #include <sqlite3.h>
 #include <QCoreApplication>
@@ -157,7 +153,7 @@ void SqliteBackend::openFile()
                             "SqliteBackend", "The database '%1' can only be read; Telvarin needs to write to it.")
                             .arg(m_path));
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
-    addMissingTables();
+    StoreHooks::Opened(*this, StoreHooks::StoreKind::File);
     // Last of all: switching a rollback-journal file to WAL writes its header, and a file that failed
     // a check above must stay byte for byte as it came. A file system without shared memory keeps the
     // rollback journal: just as safe, only slower.
@@ -271,7 +267,10 @@ std::optional<QString> SqliteBackend::realTable(const QString& name)
 
 std::optional<Backend::ShapeCursors> SqliteBackend::shapeCursors(const QString& parentSql, const QString& childSql)
 {
-    return NameOrderedShape(*this, parentSql, childSql);
+    const auto& shape = StoreHooks::Installed().fileShape;
+    if (!shape)
+        return std::nullopt;
+    return shape(*this, parentSql, childSql);
 }
 
 QString SqliteBackend::keyExpression(const QString& /*table*/)
@@ -394,34 +393,6 @@ DataError SqliteBackend::storeError(int code, const QString& storeMessage, const
     }
 }
 
-void SqliteBackend::addMissingTables()
-{
-    // A database made before contacts had UIDs, before the softphone link's or the sync's tables, or
-    // before deleted contacts were kept, gets them, once, each in a transaction of its own.
-    const auto ensure = [&](const char* type, const char* name, const QStringList& statements) {
-        {
-            NativeStatement check(*this, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = ? AND name = ?"),
-                                  {QString::fromLatin1(type), QString::fromLatin1(name)});
-            if (check.next() && sqlite3_column_int(check.get(), 0) > 0)
-                return;
-        }
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
-        try {
-            for (const QString& statement : statements)
-                execute(statement);
-            execute(QStringLiteral("COMMIT"));
-        } catch (...) {
-            if (!sqlite3_get_autocommit(handle()))
-                execute(QStringLiteral("ROLLBACK"));
-            throw;
-        }
-    };
-    ensure("table", "ContactUIDs", {ContactUids::FileStatement()});
-    ensure("table", "UnknownCalls", TelephonyTables::FileStatements());
-    ensure("table", "SyncState", SyncTables::FileStatements());
-    ensure("trigger", "ContactsToTrash", TrashTables::FileStatements());
-}
-
 void SqliteBackend::backupTo(const QString& target)
 {
     SqliteBackup::CopyTo(handle(), target);
@@ -436,5 +407,5 @@ void SqliteBackend::restoreFrom(const QString& file)
 {
     SqliteBackup::CopyInto(file, handle());
     // A copy made before the trash existed gets it back at once.
-    addMissingTables();
+    StoreHooks::Opened(*this, StoreHooks::StoreKind::File);
 }

@@ -50,8 +50,6 @@ protected:
 
 private:
     void openFile();
-    // Adds what an older database lacks (UIDs, the trash), each once, in a transaction.
-    void addMissingTables();
 
     QSqlDatabase m_db;
     QString m_name;

@@ -1,14 +1,10 @@
-#include "NameOrderedRows.h"
+#include "ReportOrder.h"
 
-#include "NativeStatement.h"
-#include "SqliteBackend.h"
-#include "SqliteCursor.h"
-#include "UnicodeFunctions.h"
+#include "Schema.h"
 #include "data/JetSql.h"
 #include "data/NameCollation.h"
-#include "database/Schema.h"
+#include "data/sqlite/UnicodeFunctions.h"
 
-#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QHash>
 #include <algorithm>
@@ -43,12 +39,11 @@ QByteArrayView firstCharacter(QByteArrayView text)
     return text.first(end);
 }
 
-std::optional<QByteArrayView> cellOf(sqlite3_stmt* statement, int column)
+std::optional<QByteArrayView> cellOf(const RowCursor& row, int column)
 {
-    if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+    if (row.type(column) == RowCursor::CellType::Null)
         return std::nullopt;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return QByteArrayView(text, sqlite3_column_bytes(statement, column));
+    return row.bytes(column);
 }
 
 // "SELECT * FROM name" (any quoting, any letter case): the name.
@@ -99,20 +94,19 @@ const std::vector<ReportQueries>& reportQueries()
 }
 
 // Whether the file's query `view` is the one this program creates.
-bool isProgramsOwn(SqliteBackend& file, const QString& view)
+bool isProgramsOwn(Backend& file, const QString& view)
 {
-    NativeStatement stored(file, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
-                           {view});
-    if (!stored.next())
+    std::unique_ptr<RowCursor> stored =
+        file.query(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"), {view});
+    if (!stored->next() || stored->type(0) == RowCursor::CellType::Null)
         return false;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stored.get(), 0));
     // A file made before names were ordered by the language's collation holds the same query without it.
     const auto plain = [](QString sql) {
         return sql.remove(QStringLiteral(" COLLATE NOCASE, FirstLetter"))
             .remove(QStringLiteral(" COLLATE NOCASE"))
             .simplified();
     };
-    return text && plain(QString::fromUtf8(text)) == plain(Schema::ViewStatement(view));
+    return plain(QString::fromUtf8(stored->bytes(0))) == plain(Schema::ViewStatement(view));
 }
 
 bool sameColumns(const RowCursor& a, const RowCursor& b)
@@ -131,8 +125,8 @@ bool sameColumns(const RowCursor& a, const RowCursor& b)
 // The parent query's rows: one per letter, every column the letter.
 class LettersCursor : public RowCursor {
 public:
-    LettersCursor(std::shared_ptr<ContactNameOrder> order, std::unique_ptr<SqliteCursor> columns,
-                  std::unique_ptr<NativeStatement> callProbe)
+    LettersCursor(std::shared_ptr<ContactNameOrder> order, std::unique_ptr<Statement> columns,
+                  std::unique_ptr<Statement> callProbe)
         : m_order(std::move(order)), m_columns(std::move(columns)), m_callProbe(std::move(callProbe))
     {}
 
@@ -152,10 +146,9 @@ public:
 private:
     bool hasCalls(int letter)
     {
-        sqlite3_stmt* probe = m_callProbe->get();
         for (int i = 0; i < m_order->contactCount(letter); ++i) {
-            sqlite3_reset(probe);
-            sqlite3_bind_int64(probe, 1, m_order->anyContactAt(letter, i));
+            m_callProbe->reset();
+            m_callProbe->bind(0, m_order->anyContactAt(letter, i));
             if (m_callProbe->next())
                 return true;
         }
@@ -163,8 +156,8 @@ private:
     }
 
     std::shared_ptr<ContactNameOrder> m_order;
-    std::unique_ptr<SqliteCursor> m_columns;  // the parent query prepared, never run: its columns
-    std::unique_ptr<NativeStatement> m_callProbe;
+    std::unique_ptr<Statement> m_columns;  // the parent query prepared, never run: its columns
+    std::unique_ptr<Statement> m_callProbe;
     int m_letter = -1;
 };
 
@@ -173,7 +166,7 @@ private:
 // later ones larger (each batch sorts its rows on its own).
 class ContactRowsCursor : public RowCursor {
 public:
-    ContactRowsCursor(std::shared_ptr<ContactNameOrder> order, std::unique_ptr<SqliteCursor> rows)
+    ContactRowsCursor(std::shared_ptr<ContactNameOrder> order, std::unique_ptr<Statement> rows)
         : m_order(std::move(order)), m_rows(std::move(rows))
     {}
 
@@ -216,17 +209,15 @@ private:
         m_keys.back() = ']';
         m_batch = std::min(m_batch * 4, kLargestBatch);
 
-        sqlite3_stmt* statement = m_rows->statement();
-        sqlite3_reset(statement);
-        sqlite3_bind_text(statement, 1, m_keys.constData(), int(m_keys.size()), SQLITE_STATIC);
-        const QByteArray& letter = m_order->letter(m_letter);
-        sqlite3_bind_text(statement, 2, letter.constData(), int(letter.size()), SQLITE_STATIC);
+        m_rows->reset();
+        m_rows->bindText(0, m_keys);
+        m_rows->bindText(1, m_order->letter(m_letter));
         m_reading = true;
         return true;
     }
 
     std::shared_ptr<ContactNameOrder> m_order;
-    std::unique_ptr<SqliteCursor> m_rows;
+    std::unique_ptr<Statement> m_rows;
     QByteArray m_keys;  // the batch's keys as bound, kept while the statement reads them
     int m_letter = 0;
     int m_position = 0;  // of the next contact to read within m_letter
@@ -248,18 +239,17 @@ ContactSortKeys SortKeysOf(std::optional<QByteArrayView> lastName, std::optional
     return keys;
 }
 
-ContactNameOrder::ContactNameOrder(SqliteBackend& file)
+ContactNameOrder::ContactNameOrder(Backend& file)
 {
-    NativeStatement contacts(file, QStringLiteral("SELECT ContactID, LastName, FirstName FROM Contacts"));
+    std::unique_ptr<RowCursor> contacts = file.query(QStringLiteral("SELECT ContactID, LastName, FirstName FROM Contacts"));
     QHash<QByteArray, int> letters;
-    while (contacts.next()) {
-        sqlite3_stmt* row = contacts.get();
-        const ContactSortKeys keys = SortKeysOf(cellOf(row, 1), cellOf(row, 2));
+    while (contacts->next()) {
+        const ContactSortKeys keys = SortKeysOf(cellOf(*contacts, 1), cellOf(*contacts, 2));
         if (m_keys.size() + size_t(keys.name.size() + keys.first.size()) > std::numeric_limits<quint32>::max())
             throw DataError(
                 DataErrors::Store,
                 QCoreApplication::translate("NameOrderedRows", "The contacts' names are too many to sort in memory."));
-        Contact contact{sqlite3_column_int64(row, 0), quint32(m_keys.size()), 0, 0};
+        Contact contact{contacts->integer(0), quint32(m_keys.size()), 0, 0};
         m_keys.append(keys.name.constData(), size_t(keys.name.size()));
         contact.first = quint32(m_keys.size());
         m_keys.append(keys.first.constData(), size_t(keys.first.size()));
@@ -311,7 +301,7 @@ qint64 ContactNameOrder::contactAt(int letter, int position)
     return filed.contacts[size_t(position)].id;
 }
 
-std::optional<Backend::ShapeCursors> NameOrderedShape(SqliteBackend& file, const QString& parentSql,
+std::optional<Backend::ShapeCursors> NameOrderedShape(Backend& file, const QString& parentSql,
                                                       const QString& childSql)
 {
     const auto parent = wholeQueryName(parentSql);
@@ -325,19 +315,19 @@ std::optional<Backend::ShapeCursors> NameOrderedShape(SqliteBackend& file, const
         !isProgramsOwn(file, queries->child))
         return std::nullopt;
 
-    auto parentColumns = std::make_unique<SqliteCursor>(file, QStringLiteral("SELECT * FROM ") + queries->parent);
-    auto childColumns = std::make_unique<SqliteCursor>(file, QStringLiteral("SELECT * FROM ") + queries->child);
-    std::unique_ptr<SqliteCursor> contactRows;
+    std::unique_ptr<Statement> parentColumns = file.prepare(QStringLiteral("SELECT * FROM ") + queries->parent);
+    std::unique_ptr<Statement> childColumns = file.prepare(QStringLiteral("SELECT * FROM ") + queries->child);
+    std::unique_ptr<Statement> contactRows;
     try {
-        contactRows = std::make_unique<SqliteCursor>(file, queries->contactRows);
+        contactRows = file.prepare(queries->contactRows);
     } catch (const DataError&) {
         return std::nullopt;  // a SQLite without its JSON functions: the queries run as written
     }
     if (!sameColumns(*childColumns, *contactRows))
         return std::nullopt;
-    std::unique_ptr<NativeStatement> callProbe;
+    std::unique_ptr<Statement> callProbe;
     if (queries->onlyContactsWithCalls)
-        callProbe = std::make_unique<NativeStatement>(file, QStringLiteral("SELECT 1 FROM Calls WHERE ContactID = ?"));
+        callProbe = file.prepare(QStringLiteral("SELECT 1 FROM Calls WHERE ContactID = ?"));
 
     auto order = std::make_shared<ContactNameOrder>(file);
     Backend::ShapeCursors cursors;

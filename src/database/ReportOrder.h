@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-class SqliteBackend;
-
 // Reports 1 and 2 file contacts under a letter and list them by name. Their stored queries sort
 // every row by keys computed row by row, which no index holds: at a million contacts and two million
 // calls the store works for seconds before it gives the first row. When the file holds those
@@ -30,7 +28,7 @@ ContactSortKeys SortKeysOf(std::optional<QByteArrayView> lastName, std::optional
 // Every contact of the file, by letter and then by name keys and key, as the queries order them.
 class ContactNameOrder {
 public:
-    explicit ContactNameOrder(SqliteBackend& file);  // reads every contact's key and names; throws DataError
+    explicit ContactNameOrder(Backend& file);  // reads every contact's key and names; throws DataError
 
     int letterCount() const { return int(m_letters.size()); }
     // In the language's order of names, as the queries order them.
@@ -63,6 +61,7 @@ private:
 
 // The cursors of a shape read in steps whose statements are the whole of one report's two
 // queries ("SELECT * FROM `qryRep2A`", "SELECT * FROM `qryRep2B`"), when the file holds both as
-// this program writes them; nothing otherwise, and the statements run as written.
-std::optional<Backend::ShapeCursors> NameOrderedShape(SqliteBackend& file, const QString& parentSql,
+// this program writes them; nothing otherwise, and the statements run as written. The file's own
+// way of reading shapes (StoreHooks::Hooks::fileShape).
+std::optional<Backend::ShapeCursors> NameOrderedShape(Backend& file, const QString& parentSql,
                                                       const QString& childSql);
