@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -160,17 +161,29 @@ int main(int argc, char* argv[])
                 rawDown.requests);
     cpu.print("the first sync down");
 
-    // Nothing changed: one request.
-    int requests = 0;
-    const double noChange = BenchRun::MedianMs(5, [&] {
-        requests = SyncEngine(*fresh, options(server, QStringLiteral("/alice/up/"))).run().requests;
-    });
+    // Nothing changed: one request. The two sides take turns, after an untimed turn of each, so that
+    // neither meets the server (or the machine's other work) in a better moment.
     const QString token = SyncStore(*fresh).state(QStringLiteral("SyncToken"));
-    double rawNoChange = 0;
-    for (int i = 0; i < 5; ++i)
-        rawNoChange += script({QStringLiteral("nochange"), server.base() + QStringLiteral("/alice/up/"), token}).ms / 5;
+    int requests = 0;
+    QList<double> program;
+    QList<double> raw;
+    for (int i = 0; i < 6; ++i) {
+        QElapsedTimer one;
+        one.start();
+        requests = SyncEngine(*fresh, options(server, QStringLiteral("/alice/up/"))).run().requests;
+        const double ms = double(one.nsecsElapsed()) / 1e6;
+        const double scriptMs = script({QStringLiteral("nochange"), server.base() + QStringLiteral("/alice/up/"), token}).ms;
+        if (i > 0) {
+            program.append(ms);
+            raw.append(scriptMs);
+        }
+    }
+    std::sort(program.begin(), program.end());
+    std::sort(raw.begin(), raw.end());
+    const double noChange = program.at(program.size() / 2);
+    const double rawNoChange = raw.at(raw.size() / 2);
     BenchRun::Print("Sync with nothing changed (vs one sync-collection from a script)", contacts, noChange, rawNoChange);
     std::printf("    %d request(s)\n", requests);
-    cpu.print("5 syncs with nothing changed and 5 scripts");
+    cpu.print("6 syncs with nothing changed and 6 scripts");
     return 0;
 }

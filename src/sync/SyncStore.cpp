@@ -1,6 +1,7 @@
 #include "SyncStore.h"
 
 #include "SyncError.h"
+#include "data/Backend.h"
 #include "data/Connection.h"
 #include "database/ContactUids.h"
 #include "database/SyncTables.h"
@@ -106,15 +107,28 @@ QHash<QString, SyncItem> SyncStore::items()
 
 void SyncStore::saveItem(const SyncItem& item)
 {
-    m_connection.execute(QStringLiteral("DELETE FROM SyncItems WHERE ItemHref = ?"), {item.href});
-    if (item.contactId)
-        m_connection.execute(QStringLiteral("DELETE FROM SyncItems WHERE ContactID = ?"), {*item.contactId});
-    m_connection.execute(
-        QStringLiteral("INSERT INTO SyncItems (ItemHref, ContactID, ItemUID, ItemETag, BaseVersion, KeptProperties, "
-                       "ServerValues) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-        {item.href, item.contactId ? QVariant(*item.contactId) : QVariant(QMetaType::fromType<qlonglong>()), item.uid,
-         item.etag, toJson(item.base), QString::fromUtf8(item.kept),
-         item.conflict.isEmpty() ? nullText() : QVariant(toJson(item.conflict))});
+    // Its statements are one write (one wait for the disk), also where no transaction runs (a card
+    // just sent).
+    const bool own = !m_connection.backend().inTransaction();
+    if (own)
+        begin();
+    try {
+        m_connection.execute(QStringLiteral("DELETE FROM SyncItems WHERE ItemHref = ?"), {item.href});
+        if (item.contactId)
+            m_connection.execute(QStringLiteral("DELETE FROM SyncItems WHERE ContactID = ?"), {*item.contactId});
+        m_connection.execute(
+            QStringLiteral("INSERT INTO SyncItems (ItemHref, ContactID, ItemUID, ItemETag, BaseVersion, KeptProperties, "
+                           "ServerValues) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {item.href, item.contactId ? QVariant(*item.contactId) : QVariant(QMetaType::fromType<qlonglong>()),
+             item.uid, item.etag, toJson(item.base), QString::fromUtf8(item.kept),
+             item.conflict.isEmpty() ? nullText() : QVariant(toJson(item.conflict))});
+        if (own)
+            commit();
+    } catch (...) {
+        if (own)
+            rollback();
+        throw;
+    }
 }
 
 void SyncStore::removeItem(const QString& href)
